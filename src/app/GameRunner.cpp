@@ -1,0 +1,87 @@
+#include "app/GameRunner.h"
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Random.h"
+#include "game/core/AppManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/EventTrace.h"
+#include "sdk/Tallo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ExecutableDir() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : p.parent_path();
+}
+
+std::string AuthoredAssets(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("DRAWFIX_ASSETS"); env && *env) return env;
+    auto beside = ExecutableDir() / "assets";
+    if (fs::is_directory(beside)) return beside.string();
+    return DRAWFIX_SOURCE_ASSETS;
+}
+
+} // namespace
+
+int RunGame(const Options& o) {
+    engine::Log::SetEcho(true);
+    engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+    if (!o.logFile.empty()) engine::Log::SetFile(o.logFile);
+    engine::Assets::SetRoots(AuthoredAssets(o),
+                             o.generatedDir.empty() ? (ExecutableDir() / "generated").string() : o.generatedDir);
+    if (o.seed >= 0) engine::Random::Seed(static_cast<uint64_t>(o.seed));
+
+    bool headless = o.headless;
+    if (!headless) {
+        std::fprintf(stderr, "drawfix: this build has no window yet; running headless.\n");
+        headless = true;
+    }
+    long long frameLimit = o.frames;
+    double secondsLimit = o.seconds;
+    if (frameLimit < 0 && secondsLimit < 0 && !o.headless) secondsLimit = 10;
+
+    std::string dataDir = engine::ResolveDataDirectory(o.dataDir);
+
+    engine::Engine engine(std::make_unique<engine::VirtualClock>());
+    engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
+    engine.RegisterScene("Game", [](engine::Scene& s) { s.CreateObject("LoadGame").AddComponent<LoadGame>(); });
+
+    TalloSettings sdk;
+    sdk.dataDir = dataDir;
+    sdk.remoteConfigFile = o.remoteConfig;
+    sdk.assetsDir = engine::Assets::AuthoredRoot();
+    Tallo::init(sdk);
+
+    std::unique_ptr<EventTrace> trace;
+    if (!o.traceEvents.empty()) {
+        // Built before any manager subscribes, so the trace sees every raise first.
+        trace = std::make_unique<EventTrace>(*ProjectContext::Installer().m_eventManager, o.traceEvents);
+        if (!trace->Ok()) {
+            engine::Log::Error("Cannot write the event trace '" + o.traceEvents + "'.");
+            return 2;
+        }
+    }
+
+    engine.LoadSceneAsync("Loading");
+    for (long long frame = 0;; ++frame) {
+        if (frameLimit >= 0 && frame >= frameLimit) break;
+        if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;
+        Tallo::Step();
+        engine.StepVirtual();
+    }
+    engine.DrainWorker();
+    trace.reset();
+    ProjectContext::Reset();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+} // namespace
+
+const char* UsageText() {
+    return "Usage: drawfix [options]\n"
+           "  --headless              run without a window, on a virtual clock, as fast as possible\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of game time\n"
+           "  --data-dir DIR          where saved progress and caches live\n"
+           "                          (default $XDG_DATA_HOME/drawfix or ~/.local/share/drawfix)\n"
+           "  --remote-config FILE    remote gameplay switches from a local JSON file\n"
+           "  --trace-events FILE     write every event raised on the bus as JSON lines\n"
+           "  --assets DIR            the authored assets folder\n"
+           "  --generated DIR         the generated assets folder (default: next to the executable)\n"
+           "  --log FILE              append the engine log to FILE\n"
+           "  --seed N                seed of the random generator\n"
+           "  --help                  this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number ≥ 0, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0)) {
+                error = "--seconds needs a number ≥ 0, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.seed)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--remote-config") {
+            if (!value(o.remoteConfig)) return std::nullopt;
+        } else if (a == "--trace-events") {
+            if (!value(o.traceEvents)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--generated") {
+            if (!value(o.generatedDir)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

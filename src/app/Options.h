@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    long long frames = -1;   // stop after this many frames (-1: no limit)
+    double seconds = -1;     // stop after this much game time (-1: no limit)
+    std::string dataDir;
+    std::string remoteConfig;
+    std::string traceEvents;
+    std::string assetsDir;
+    std::string generatedDir;
+    std::string logFile;
+    long long seed = -1;
+    std::vector<std::string> extra; // options a later subsystem reads (name=value)
+};
+
+// Parses argv; on a bad option returns nothing and sets error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

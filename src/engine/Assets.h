@@ -1,0 +1,48 @@
+#pragma once
+// Where assets live and how they are read. Authored assets sit in the source
+// assets folder; the build writes generated ones (compiled levels, sounds, icons)
+// to a second folder that is searched first. No path may leave these folders.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class Assets {
+public:
+    static void SetRoots(std::string authored, std::string generated);
+    static const std::string& AuthoredRoot();
+    static const std::string& GeneratedRoot();
+
+    // A relative asset path is safe when it has no root, no "..", no backslash and no NUL.
+    static bool IsSafeRelative(const std::string& relative);
+    // Full path of an existing asset (generated first), or nothing.
+    static std::optional<std::string> Resolve(const std::string& relative);
+    static std::optional<std::string> ReadText(const std::string& relative, std::string* error = nullptr);
+    // Parses a JSON asset; on failure logs an error naming the file and returns nothing.
+    static std::optional<Json> ReadJson(const std::string& relative);
+};
+
+// Reads a whole file; nothing when it cannot be read or is larger than maxBytes.
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 64u << 20);
+// Writes through a temporary file and a rename, so a reader never sees half a file.
+bool WriteFileAtomic(const std::string& path, const std::string& data, bool privateToUser = false);
+
+// Field helpers: read a value of the expected type if present, else keep the default.
+template <typename T>
+void ReadField(const Json& j, const char* key, T& out) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    try {
+        out = it->template get<T>();
+    } catch (const Json::exception&) {
+    }
+}
+
+} // namespace engine

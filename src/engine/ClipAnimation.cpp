@@ -1,0 +1,66 @@
+#include "engine/ClipAnimation.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Template.h"
+
+namespace engine {
+
+DRAWFIX_REGISTER_COMPONENT(ClipAnimation);
+
+AnimationState* ClipAnimation::State(const std::string& name) {
+    for (auto& s : states)
+        if (s.clip.name == name) return &s;
+    return nullptr;
+}
+
+const std::string& ClipAnimation::PlayingClip() const {
+    static const std::string none;
+    return m_playing >= 0 ? states[m_playing].clip.name : none;
+}
+
+bool ClipAnimation::Play(const std::string& name) {
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].clip.name != name) continue;
+        if (m_playing != static_cast<int>(i)) states[i].time = states[i].time >= states[i].clip.length ? 0 : states[i].time;
+        m_playing = static_cast<int>(i);
+        return true;
+    }
+    return false;
+}
+
+bool ClipAnimation::Play() {
+    auto* clip = DefaultClip();
+    return clip && Play(clip->name);
+}
+
+void ClipAnimation::Update() {
+    if (m_playing < 0) return;
+    auto& s = states[m_playing];
+    s.time += Engine::Get().Time().DeltaTime();
+    if (s.time >= s.clip.length) {
+        if (s.clip.loop && s.clip.length > 0)
+            s.time = std::fmod(s.time, s.clip.length);
+        else {
+            s.time = s.clip.length;
+            m_playing = -1;
+        }
+    }
+}
+
+void ClipAnimation::Deserialize(const nlohmann::json& j, TemplateContext&) {
+    if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
+        for (const auto& c : *it) {
+            AnimationState s;
+            s.clip.name = c.value("name", std::string());
+            s.clip.length = c.value("length", 1.0f);
+            s.clip.loop = c.value("loop", false);
+            states.push_back(s);
+        }
+    }
+    defaultClip = j.value("defaultClip", 0);
+    playAutomatically = j.value("playAutomatically", false);
+}
+
+} // namespace engine

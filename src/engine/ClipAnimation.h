@@ -1,0 +1,49 @@
+#pragma once
+// A clip-based animation component: named clips with a length, one state per
+// clip with a time, a default clip, play and stop. Renderers sample it.
+#include <string>
+#include <vector>
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+};
+
+struct AnimationState {
+    AnimationClip clip;
+    float time = 0;
+    float NormalizedTime() const { return clip.length > 0 ? time / clip.length : 0; }
+    void SetNormalizedTime(float t) { time = t * clip.length; }
+};
+
+class ClipAnimation : public Component {
+public:
+    std::vector<AnimationState> states;
+    int defaultClip = 0;
+    bool playAutomatically = false;
+
+    const AnimationClip* DefaultClip() const {
+        return defaultClip >= 0 && defaultClip < static_cast<int>(states.size()) ? &states[defaultClip].clip : nullptr;
+    }
+    AnimationState* State(const std::string& name);
+    bool IsPlaying() const { return m_playing >= 0; }
+    const std::string& PlayingClip() const;
+    bool Play(const std::string& name);
+    bool Play(); // the default clip
+    void Stop() { m_playing = -1; }
+    void Sample() { ++m_samples; }
+    int SampleCount() const { return m_samples; }
+    void Update() override;
+    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+
+private:
+    int m_playing = -1;
+    int m_samples = 0;
+};
+
+} // namespace engine

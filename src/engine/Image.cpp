@@ -1,0 +1,53 @@
+#include "engine/Image.h"
+
+#include <cstring>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+Image::Image(int width, int height, Color32 fill)
+    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, fill) {}
+
+void Image::Fill(Color32 c) { std::fill(m_pixels.begin(), m_pixels.end(), c); }
+
+static std::optional<Image> FromStb(unsigned char* data, int w, int h, std::string* error) {
+    if (!data) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return std::nullopt;
+    }
+    constexpr int kMaxSide = 8192;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        stbi_image_free(data);
+        if (error) *error = "image size out of range";
+        return std::nullopt;
+    }
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&img.Pixels()[static_cast<size_t>(h - 1 - y) * w], data + static_cast<size_t>(y) * w * 4,
+                    static_cast<size_t>(w) * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+std::optional<Image> Image::LoadPng(const std::string& path, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    return FromStb(data, w, h, error);
+}
+
+std::optional<Image> Image::DecodePng(const uint8_t* bytes, size_t size, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+    return FromStb(data, w, h, error);
+}
+
+bool Image::SavePng(const std::string& path) const {
+    std::vector<Color32> flipped(m_pixels.size());
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(&flipped[static_cast<size_t>(m_height - 1 - y) * m_width],
+                    &m_pixels[static_cast<size_t>(y) * m_width], static_cast<size_t>(m_width) * 4);
+    return stbi_write_png(path.c_str(), m_width, m_height, 4, flipped.data(), m_width * 4) != 0;
+}
+
+} // namespace engine

@@ -1,0 +1,127 @@
+#include "game/core/AppManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
+#include "sdk/Tallo.h"
+
+DRAWFIX_REGISTER_COMPONENT(LoadingScene);
+DRAWFIX_REGISTER_COMPONENT(LoadGame);
+
+namespace {
+
+struct Context {
+    std::unique_ptr<engine::ConfigStore> store;
+    std::unique_ptr<engine::Container> container;
+    std::shared_ptr<AppManagerInstaller> installer;
+    std::shared_ptr<AppManager> app;
+};
+
+Context& Ctx() {
+    static Context ctx;
+    return ctx;
+}
+
+constexpr const char* kInstallerAsset = "config/AppManagerInstaller.json";
+constexpr const char* kApplicationAsset = "config/Application.json";
+
+} // namespace
+
+// ---- Installer ----
+
+void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store) {
+    m_eventManager = store.Ref<EventManager>(j, "m_eventManager");
+    m_configManager = store.Ref<ConfigManager>(j, "m_configManager");
+    if (!m_eventManager) m_eventManager = std::make_shared<EventManager>();
+    if (!m_configManager) m_configManager = std::make_shared<ConfigManager>();
+    // When the asset is loaded, the event bus reads the configuration for its default mode.
+    m_eventManager->m_config = m_configManager.get();
+}
+
+void AppManagerInstaller::InstallBindings(engine::Container& c) {
+    c.Bind<AppManagerInstaller>(this);
+    // In the order of Managers: bind each to its own type, then queue it for injection.
+    c.Bind<EventManager>(m_eventManager.get());
+    c.Bind<ConfigManager>(m_configManager.get());
+    c.InjectQueued();
+}
+
+engine::ConfigStore& ProjectContext::Store() {
+    auto& ctx = Ctx();
+    if (!ctx.store) ctx.store = std::make_unique<engine::ConfigStore>();
+    return *ctx.store;
+}
+
+engine::Container& ProjectContext::Container() {
+    auto& ctx = Ctx();
+    if (!ctx.container) {
+        ctx.container = std::make_unique<engine::Container>();
+        ctx.installer = Store().Get<AppManagerInstaller>(kInstallerAsset);
+        ctx.installer->InstallBindings(*ctx.container);
+    }
+    return *ctx.container;
+}
+
+AppManagerInstaller& ProjectContext::Installer() {
+    Container();
+    return *Ctx().installer;
+}
+
+void ProjectContext::Reset() { Ctx() = Context{}; }
+
+// ---- Application ----
+
+void AppManager::Load(const engine::Json& j, engine::ConfigStore&) { engine::ReadField(j, "m_frameRate", m_frameRate); }
+
+AppManager* AppManager::OnLoad() {
+    auto& container = ProjectContext::Container();
+    // A copy of the authored asset, with the managers filled in from the container.
+    auto app = std::make_shared<AppManager>(*ProjectContext::Store().Get<AppManager>(kApplicationAsset));
+    app->m_container = &container;
+    app->m_eventManager = container.Resolve<EventManager>();
+    app->m_configManager = container.Resolve<ConfigManager>();
+    Ctx().app = app;
+    app->Init();
+    return app.get();
+}
+
+void AppManager::Init() {
+    auto& engine = engine::Engine::Get();
+    engine.SetTargetFrameRate(m_frameRate);                               // 1
+    engine.FocusChanged.Subscribe(this, &AppManager::OnFocusChanged);     // 2
+    engine.Input().SetMultiTouch(false);                                  // 3
+    m_eventManager->Init();                                               // 4
+    // 5  DataManager.Init
+    // 6  UiManager (creates every screen)
+    // 7  VibrationManager   8  SoundManager
+    // 9  LevelManager.Init  10 RateUsManager.Init
+    // 11 the judge from m_gameManagerPrefab, GameManager.Init
+    // 12 ChallengeModeManager, ChallengeLevelManager, ChallengeUnlockManager
+    // 13 EffectManager
+    // 14 ForkManager, OpenNewLevelsManager, ConnectionManager, TalloController,
+    //    AnalyticsManager, BonusLevelManager, MaterialFix
+    // 15 the addressable anchor load
+    m_eventManager->OnGameStarted.Raise();                                // 16
+}
+
+void AppManager::OnFocusChanged(bool isFocused) {
+    if (isFocused)
+        m_eventManager->FocusGained.Raise();
+    else
+        m_eventManager->FocusLost.Raise();
+}
+
+// ---- Scenes ----
+
+void LoadingScene::Update() {
+    if (Tallo::isInitialized() && !loading) GotoGame();
+}
+
+void LoadingScene::GotoGame() { loading = engine::Engine::Get().LoadSceneAsync("Game"); }
+
+void LoadGame::Awake() {
+    AppManager::OnLoad();
+    Object().Destroy();
+}

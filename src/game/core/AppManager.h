@@ -1,0 +1,63 @@
+#pragma once
+// Start-up and composition: the installer binds every manager asset by type in
+// the project-wide container; the application asset initialises them in a fixed
+// order, which is also the order of their event handlers.
+#include <memory>
+#include <string>
+
+#include "engine/ConfigStore.h"
+#include "engine/Container.h"
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/SceneObject.h"
+
+class EventManager;
+class ConfigManager;
+
+class AppManagerInstaller {
+public:
+    std::shared_ptr<EventManager> m_eventManager;
+    std::shared_ptr<ConfigManager> m_configManager;
+
+    // Loads the manager assets named by the installer asset.
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void InstallBindings(engine::Container& container);
+};
+
+// The project-wide container and the assets behind it, built on first use.
+class ProjectContext {
+public:
+    static engine::Container& Container();
+    static AppManagerInstaller& Installer();
+    static engine::ConfigStore& Store();
+    // Forgets everything (tests, and a restart of the executable's game).
+    static void Reset();
+};
+
+class AppManager : public engine::Trackable {
+public:
+    int m_frameRate = 30;
+    EventManager* m_eventManager = nullptr;
+    ConfigManager* m_configManager = nullptr;
+    engine::Container* m_container = nullptr;
+
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Creates the application asset from the resource "Application" and initialises it.
+    static AppManager* OnLoad();
+    void Init();
+    void OnFocusChanged(bool isFocused);
+};
+
+// Loading scene: waits for the SDK, then loads the scene "Game" once.
+class LoadingScene : public engine::Component {
+public:
+    std::shared_ptr<engine::Engine::SceneLoad> loading;
+    void Update() override;
+    void GotoGame();
+};
+
+// Game scene: builds the application, then removes itself.
+class LoadGame : public engine::Component {
+public:
+    void Awake() override;
+};

@@ -1,0 +1,29 @@
+#include "game/core/ConfigManager.h"
+
+#include "sdk/Tallo.h"
+
+using engine::ReadField;
+
+const TalloGameConfig& ConfigManager::Remote() { return Tallo::gameConfig(); }
+
+void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    ReadField(j, "m_isChallengeAutoProgress", m_isChallengeAutoProgress);
+    ReadField(j, "m_showCheckmarkOnChallenge", m_showCheckmarkOnChallenge);
+    ReadField(j, "m_saveProgressOnLineGood", m_saveProgressOnLineGood);
+    ReadField(j, "m_isChallengeAutoNext", m_isChallengeAutoNext);
+    int mode = static_cast<int>(m_defaultGameMode);
+    ReadField(j, "m_defaultGameMode", mode);
+    m_defaultGameMode = static_cast<GameMode>(mode);
+    int end = static_cast<int>(m_endType);
+    ReadField(j, "m_endType", end);
+    m_endType = static_cast<EndType>(end);
+    ReadField(j, "forceHardMode", forceHardMode);
+
+    m_effects = store.Ref<EffectConfig>(j, "m_effects");
+    m_ads = store.Ref<AdConfigs>(j, "m_ads");
+    m_rateUsConfig = store.Ref<RateUsConfig>(j, "m_rateUsConfig");
+    m_socialConfig = store.Ref<SocialConfig>(j, "m_socialConfig");
+    coinsConfig = store.Ref<CoinsConfig>(j, "coinsConfig");
+    if (!coinsConfig) coinsConfig = std::make_shared<CoinsConfig>();
+    // Each subsystem's settings asset is loaded here by the subsystem that owns it.
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EndType : int { EndlessGame = 0, ComingSoonScreen = 1 };
