@@ -1,0 +1,48 @@
+#include "engine/Camera.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Template.h"
+
+namespace engine {
+
+DRAWFIX_REGISTER_COMPONENT(Camera);
+
+namespace {
+Camera* g_main = nullptr;
+}
+
+Camera* Camera::Main() { return g_main; }
+
+void Camera::Awake() {
+    if (!g_main) g_main = this;
+}
+
+void Camera::OnDestroy() {
+    if (g_main == this) g_main = nullptr;
+}
+
+Vec2 Camera::ScreenSize() const { return Engine::Get().GetPlatform().ScreenSize(); }
+
+Vec2 Camera::ScreenToWorld(Vec2 screen) const {
+    Vec2 size = ScreenSize();
+    float ppu = PixelsPerUnit();
+    Vec2 centre = Object().Position().xy();
+    return {centre.x + (screen.x - size.x * 0.5f) / ppu, centre.y + (screen.y - size.y * 0.5f) / ppu};
+}
+
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    Vec2 size = ScreenSize();
+    float ppu = PixelsPerUnit();
+    Vec2 centre = Object().Position().xy();
+    return {(world.x - centre.x) * ppu + size.x * 0.5f, (world.y - centre.y) * ppu + size.y * 0.5f};
+}
+
+void Camera::Deserialize(const nlohmann::json& j, TemplateContext&) {
+    orthographicSize = j.value("orthographicSize", orthographicSize);
+    if (auto it = j.find("backgroundColor"); it != j.end() && it->is_array() && it->size() == 4)
+        backgroundColor = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+}
+
+} // namespace engine
