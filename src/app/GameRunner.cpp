@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/Assets.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -55,7 +56,12 @@ int RunGame(const Options& o) {
 
     engine::Engine engine(std::make_unique<engine::VirtualClock>());
     engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
-    engine.RegisterScene("Game", [](engine::Scene& s) { s.CreateObject("LoadGame").AddComponent<LoadGame>(); });
+    engine.RegisterScene("Game", [](engine::Scene& s) {
+        // A 10-unit level picture fits the width of a portrait screen with a margin.
+        auto& camera = s.CreateObject("Main Camera").AddComponent<engine::Camera>();
+        camera.orthographicSize = 10.f;
+        s.CreateObject("LoadGame").AddComponent<LoadGame>();
+    });
 
     TalloSettings sdk;
     sdk.dataDir = dataDir;
