@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Probe : engine::Component {
+    explicit Probe(std::string n) : name(std::move(n)) {}
+    std::string name;
+    void Awake() override { g_log.push_back(name + ".Awake"); }
+    void OnEnable() override { g_log.push_back(name + ".OnEnable"); }
+    void Start() override { g_log.push_back(name + ".Start"); }
+    void Update() override { g_log.push_back(name + ".Update"); }
+    void OnDisable() override { g_log.push_back(name + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(name + ".OnDestroy"); }
+};
+
+struct SelfDestroyer : engine::Component {
+    void Update() override { Object().Destroy(); }
+};
+
+} // namespace
+
+TEST(Scene, LifecycleOrderAndDeferredDestruction) {
+    g_log.clear();
+    engine::Engine engine;
+    auto& o = engine.ActiveScene().CreateObject("o");
+    o.AddComponent<Probe>("p");
+    engine.StepVirtual();
+    o.SetActive(false);
+    o.SetActive(true);
+    o.Destroy();
+    EXPECT_NE(engine.ActiveScene().Find("o"), nullptr); // still there until the frame ends
+    engine.StepVirtual();
+    EXPECT_EQ(engine.ActiveScene().Find("o"), nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.OnDisable",
+                                               "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST(Scene, ObjectMayDestroyItselfFromItsOwnUpdate) {
+    engine::Engine engine;
+    auto& o = engine.ActiveScene().CreateObject("o");
+    o.CreateChild("child");
+    o.AddComponent<SelfDestroyer>();
+    engine.RunFrames(2);
+    EXPECT_EQ(engine.ActiveScene().ObjectCount(), 0u);
+}
+
+TEST(Scene, WorldTransformsComposeAndInvert) {
+    engine::Engine engine;
+    auto& parent = engine.ActiveScene().CreateObject("parent");
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalScale({2, 2, 1});
+    parent.SetLocalRotation(90);
+    auto* child = parent.CreateChild("child");
+    child->SetLocalPosition({1, 0, 0});
+    auto world = child->Position();
+    EXPECT_NEAR(world.x, 10, 1e-5);
+    EXPECT_NEAR(world.y, 2, 1e-5);
+    auto back = parent.InverseTransformPoint(world.xy());
+    EXPECT_NEAR(back.x, 1, 1e-5);
+    EXPECT_NEAR(back.y, 0, 1e-5);
+}
+
+TEST(Routines, WaitsForFramesSecondsAndNestedRoutines) {
+    engine::Engine engine;
+    auto& owner = engine.ActiveScene().CreateObject("owner");
+    std::vector<std::string> log;
+    auto inner = [&]() -> engine::Coroutine {
+        log.push_back("inner-start");
+        co_await engine::Seconds{0.5};
+        log.push_back("inner-end");
+    };
+    auto outer = [&]() -> engine::Coroutine {
+        log.push_back("outer-start");
+        co_await engine::NextFrame{};
+        log.push_back("outer-frame");
+        co_await inner();
+        log.push_back("outer-end");
+    };
+    owner.StartRoutine(outer());
+    EXPECT_EQ(log, (std::vector<std::string>{"outer-start"})); // runs at once to its first wait
+    engine.StepVirtual();
+    EXPECT_EQ(log.size(), 3u);
+    engine.RunSeconds(0.6);
+    EXPECT_EQ(log.back(), "outer-end");
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+TEST(Routines, DestroyingTheOwnerDestroysTheFrameAndItsNestedRoutine) {
+    engine::Engine engine;
+    auto& owner = engine.ActiveScene().CreateObject("owner");
+    auto alive = std::make_shared<int>(0);
+    auto inner = [](std::shared_ptr<int> keep) -> engine::Coroutine { co_await engine::Seconds{10}; };
+    auto outer = [&](std::shared_ptr<int> keep) -> engine::Coroutine { co_await inner(keep); };
+    owner.StartRoutine(outer(alive));
+    EXPECT_GT(alive.use_count(), 1);
+    owner.Destroy();
+    engine.StepVirtual();
+    EXPECT_EQ(alive.use_count(), 1); // both frames and their copies are gone
+}
+
+TEST(Engine, DelaysRunOnUnscaledTimeAndSkipDeadOwners) {
+    engine::Engine engine;
+    engine.Time().SetTimeScale(0);
+    int fired = 0;
+    engine.Delay(0.5, [&] { ++fired; });
+    {
+        engine::Trackable owner;
+        engine.Delay(0.5, [&] { fired += 10; }, &owner);
+    }
+    engine.RunSeconds(0.4);
+    EXPECT_EQ(fired, 0);
+    engine.RunSeconds(0.2);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Engine, AsyncWorkCompletesOnTheMainThread) {
+    engine::Engine engine;
+    auto mainThread = std::this_thread::get_id();
+    std::thread::id workThread, doneThread;
+    engine.RunAsync([&] { workThread = std::this_thread::get_id(); }, [&] { doneThread = std::this_thread::get_id(); });
+    engine.DrainWorker();
+    engine.StepVirtual();
+    EXPECT_NE(workThread, mainThread);
+    EXPECT_EQ(doneThread, mainThread);
+}
