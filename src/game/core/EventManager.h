@@ -23,6 +23,7 @@ class BaseUiController;
 }
 namespace engine {
 class AsyncOperation;
+class TemplateLoad;
 }
 
 class EventManager : public engine::Trackable {

@@ -1,0 +1,153 @@
+#include "engine/Resources.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const Image>> images;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+std::shared_ptr<const Image> Decode(const std::string& assetPath, std::string& error) {
+    auto full = Assets::Resolve(assetPath);
+    if (!full) {
+        error = "image '" + assetPath + "' not found";
+        return nullptr;
+    }
+    auto img = Image::LoadPng(*full, &error);
+    if (!img) {
+        error = "image '" + assetPath + "' is unreadable: " + error;
+        return nullptr;
+    }
+    return std::make_shared<const Image>(std::move(*img));
+}
+
+void Store(const std::string& path, std::shared_ptr<const Image> img) {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    c.images.emplace(path, std::move(img));
+}
+
+// Every string value naming a .png file, resolved against the template's folder.
+void CollectImages(const Json& j, const std::string& baseDir, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s.size() > 4 && s.compare(s.size() - 4, 4, ".png") == 0)
+            out.push_back(baseDir.empty() ? s : baseDir + "/" + s);
+    } else if (j.is_array() || j.is_object()) {
+        for (const auto& v : j) CollectImages(v, baseDir, out);
+    }
+}
+
+} // namespace
+
+void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
+    if (IsDone())
+        callback(*this);
+    else
+        m_callbacks.push_back(std::move(callback));
+}
+
+void AsyncOperation::Complete(bool success, std::string error) {
+    if (IsDone()) return;
+    m_status = success ? Status::Succeeded : Status::Failed;
+    m_error = std::move(error);
+    auto callbacks = std::move(m_callbacks);
+    m_callbacks.clear();
+    for (auto& cb : callbacks) cb(*this);
+}
+
+std::shared_ptr<const Image> Resources::CachedImage(const std::string& assetPath) {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    auto it = c.images.find(assetPath);
+    return it == c.images.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Image> Resources::GetImage(const std::string& assetPath) {
+    if (auto img = CachedImage(assetPath)) return img;
+    std::string error;
+    auto img = Decode(assetPath, error);
+    if (!img) {
+        Log::Error(error + ".");
+        return nullptr;
+    }
+    Store(assetPath, img);
+    return img;
+}
+
+std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& assetPath) {
+    auto op = std::make_shared<TemplateLoad>();
+    op->path = assetPath;
+    struct Result {
+        std::shared_ptr<Template> tmpl;
+        std::vector<std::pair<std::string, std::shared_ptr<const Image>>> images;
+        std::string error;
+    };
+    auto result = std::make_shared<Result>();
+    Engine::Get().RunAsync(
+        [assetPath, result] {
+            std::string error;
+            auto text = Assets::ReadText(assetPath, &error);
+            if (!text) {
+                result->error = "template '" + assetPath + "' " + error;
+                return;
+            }
+            auto json = Json::parse(*text, nullptr, false);
+            if (json.is_discarded() || !json.is_object()) {
+                result->error = "template '" + assetPath + "' is not a JSON object";
+                return;
+            }
+            auto slash = assetPath.rfind('/');
+            auto base = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
+            std::vector<std::string> images;
+            CollectImages(json, base, images);
+            for (const auto& path : images) {
+                if (CachedImage(path)) continue;
+                std::string imageError;
+                auto img = Decode(path, imageError);
+                if (!img) {
+                    result->error = "template '" + assetPath + "': " + imageError;
+                    return;
+                }
+                result->images.emplace_back(path, std::move(img));
+            }
+            result->tmpl = Template::FromJson(std::move(json), base);
+        },
+        [op, result] {
+            for (auto& [path, img] : result->images) Store(path, std::move(img));
+            op->result = result->tmpl;
+            if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
+            op->Complete(result->error.empty(), result->error);
+        });
+    return op;
+}
+
+void Resources::UnloadUnused() {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    std::erase_if(c.images, [](const auto& kv) { return kv.second.use_count() == 1; });
+}
+
+size_t Resources::CachedImageCount() {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    return c.images.size();
+}
+
+void Resources::Clear() {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    c.images.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Loaded resources: a cache of decoded images shared by path, and asynchronous
+// loads of templates whose images are decoded on the worker thread; completion
+// always comes on the main thread, so the main thread never decodes a load it
+// asked for asynchronously.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Coroutine.h"
+#include "engine/Image.h"
+#include "engine/Template.h"
+
+namespace engine {
+
+// An asynchronous operation: in progress, then succeeded or failed, once.
+class AsyncOperation {
+public:
+    enum class Status { InProgress, Succeeded, Failed };
+    virtual ~AsyncOperation() = default;
+    Status GetStatus() const { return m_status; }
+    bool IsDone() const { return m_status != Status::InProgress; }
+    const std::string& Error() const { return m_error; }
+    float Progress() const { return IsDone() ? 1.f : m_progress; }
+    // Runs at once when already complete, else on completion (main thread).
+    void OnCompleted(std::function<void(AsyncOperation&)> callback);
+    // co_await op.Wait() in a routine resumes once the operation is complete.
+    WaitUntil Wait() const {
+        return WaitUntil{[this] { return IsDone(); }};
+    }
+    void Complete(bool success, std::string error = {});
+
+protected:
+    Status m_status = Status::InProgress;
+    float m_progress = 0;
+    std::string m_error;
+    std::vector<std::function<void(AsyncOperation&)>> m_callbacks;
+};
+
+class TemplateLoad : public AsyncOperation {
+public:
+    std::string path;
+    std::shared_ptr<Template> result;
+};
+
+class Resources {
+public:
+    // A decoded image by asset path, from the cache; decodes on the calling thread
+    // when missing (logged as an error when unreadable). Nothing when unreadable.
+    static std::shared_ptr<const Image> GetImage(const std::string& assetPath);
+    // Only from the cache; never decodes.
+    static std::shared_ptr<const Image> CachedImage(const std::string& assetPath);
+    // Decodes on the worker thread, completes on the main thread.
+    static std::shared_ptr<TemplateLoad> LoadTemplateAsync(const std::string& assetPath);
+    // Drops cached images that nothing else holds.
+    static void UnloadUnused();
+    static size_t CachedImageCount();
+    static void Clear();
+};
+
+} // namespace engine
