@@ -1,0 +1,36 @@
+#pragma once
+// The record of the level on the screen, copied by value.
+#include <memory>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/SceneObject.h"
+
+class LevelComponent;
+namespace Level {
+class ILevelConfig;
+class SpecialLogic;
+} // namespace Level
+namespace engine {
+class SpriteRenderer;
+}
+
+struct LevelData {
+    engine::SceneObject* baseImage = nullptr;
+    engine::SceneObject* pieceImage = nullptr;
+    Level::ILevelConfig* config = nullptr;
+    ::LevelComponent* LevelComponent = nullptr;
+    Level::SpecialLogic* SpecialLogic = nullptr;
+    engine::SpriteRenderer* targetTextureRenderer = nullptr;
+    std::shared_ptr<const engine::Image> targetTexture;
+    std::shared_ptr<const engine::Image> hardTargetTexture;
+    std::vector<engine::SceneObject*> hint;
+    int levelNumber = 0;
+    float OriginalScale = 1;
+    bool Tutorial = false;
+    float TutorialSpeed = 1;
+    // Liveness of baseImage, so a destroyed picture reads as empty.
+    std::weak_ptr<void> baseAlive;
+
+    bool IsEmpty() const { return baseImage == nullptr || baseAlive.expired() || baseImage->IsDestroyed(); }
+};
