@@ -1,0 +1,132 @@
+#include "game/levels/LevelConfig.h"
+
+#include <map>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+using engine::ReadField;
+
+namespace Level {
+
+void LevelConfigBase::LoadBase(const engine::Json& j) {
+    ReadField(j, "m_tutorial", m_tutorial);
+    ReadField(j, "m_tutorialSpeed", m_tutorialSpeed);
+}
+
+LoadHandle LocalLevelConfig::LoadPrefab() {
+    if (!loadedPrefab) loadedPrefab = engine::Resources::LoadTemplateAsync(m_levelPath);
+    return loadedPrefab;
+}
+
+void LocalLevelConfig::Release() {
+    if (!loadedPrefab) return;
+    loadedPrefab.reset();
+    engine::Resources::UnloadUnused();
+}
+
+void LocalLevelConfig::Load(const engine::Json& j, engine::ConfigStore&) {
+    LoadBase(j);
+    ReadField(j, "m_levelPath", m_levelPath);
+}
+
+LoadHandle RemoteLevelConfig::LoadPrefab() {
+    if (!loadedPrefab) {
+        loadedPrefab = Addressables::LoadAsync(m_objectPrefab);
+        loadedPrefab->OnCompleted(&RemoteLevelConfig::Inspect);
+    }
+    return loadedPrefab;
+}
+
+void RemoteLevelConfig::Inspect(engine::AsyncOperation& handle) {
+    // The failure is reported; the awaiting load then finds no template.
+    if (handle.GetStatus() == engine::AsyncOperation::Status::Failed)
+        engine::Log::Error("Addressable level load failed: " + handle.Error());
+}
+
+void RemoteLevelConfig::Release() {
+    if (!loadedPrefab) return;
+    loadedPrefab.reset();
+    engine::Resources::UnloadUnused();
+}
+
+void RemoteLevelConfig::Load(const engine::Json& j, engine::ConfigStore&) {
+    LoadBase(j);
+    ReadField(j, "m_objectPrefab", m_objectPrefab);
+}
+
+} // namespace Level
+
+void LevelSequence::Load(const engine::Json& j, engine::ConfigStore& store) {
+    Levels.clear();
+    if (auto it = j.find("catalogue"); it != j.end() && it->is_string()) {
+        auto catalogue = engine::Assets::ReadJson(it->get<std::string>());
+        bool byKey = j.value("catalogueKeys", false);
+        if (catalogue && catalogue->contains("levels") && (*catalogue)["levels"].is_array()) {
+            for (const auto& entry : (*catalogue)["levels"]) {
+                if (!entry.is_object()) continue;
+                if (byKey) {
+                    auto c = std::make_shared<Level::RemoteLevelConfig>();
+                    c->m_objectPrefab = entry.value("key", std::string());
+                    c->m_tutorial = entry.value("tutorial", false);
+                    c->m_tutorialSpeed = entry.value("tutorialSpeed", 1.0f);
+                    Levels.push_back(c);
+                } else {
+                    auto c = std::make_shared<Level::LocalLevelConfig>();
+                    c->m_levelPath = entry.value("template", std::string());
+                    c->m_tutorial = entry.value("tutorial", false);
+                    c->m_tutorialSpeed = entry.value("tutorialSpeed", 1.0f);
+                    Levels.push_back(c);
+                }
+            }
+        }
+    }
+    if (auto it = j.find("Levels"); it != j.end() && it->is_array()) {
+        for (const auto& entry : *it) {
+            if (!entry.is_object()) continue;
+            if (entry.contains("m_objectPrefab"))
+                Levels.push_back(store.Inline<Level::RemoteLevelConfig>(entry));
+            else
+                Levels.push_back(store.Inline<Level::LocalLevelConfig>(entry));
+        }
+    }
+    if (Levels.empty()) engine::Log::Error("The level sequence is empty.");
+}
+
+namespace {
+std::optional<std::map<std::string, std::string>>& CatalogueMap() {
+    static std::optional<std::map<std::string, std::string>> map;
+    return map;
+}
+} // namespace
+
+std::optional<std::string> Addressables::PathOf(const std::string& key) {
+    auto& map = CatalogueMap();
+    if (!map) {
+        map.emplace();
+        if (auto catalogue = engine::Assets::ReadJson(kCatalogue)) {
+            for (const char* list : {"levels", "bonus"}) {
+                if (!catalogue->contains(list) || !(*catalogue)[list].is_array()) continue;
+                for (const auto& e : (*catalogue)[list])
+                    if (e.is_object()) (*map)[e.value("key", std::string())] = e.value("template", std::string());
+            }
+        }
+    }
+    auto it = map->find(key);
+    if (it == map->end()) return std::nullopt;
+    return it->second;
+}
+
+std::shared_ptr<engine::TemplateLoad> Addressables::LoadAsync(const std::string& key) {
+    auto path = PathOf(key);
+    if (!path) {
+        // Fails on the main thread, like any other load.
+        auto op = std::make_shared<engine::TemplateLoad>();
+        op->path = key;
+        engine::Engine::Get().Post([op, key] { op->Complete(false, "no addressable asset with key '" + key + "'"); });
+        return op;
+    }
+    return engine::Resources::LoadTemplateAsync(*path);
+}
+
+void Addressables::Reset() { CatalogueMap().reset(); }
