@@ -1,10 +1,16 @@
 #include "game/core/ConfigManager.h"
 
+#include "game/levels/LevelConfig.h"
 #include "sdk/Tallo.h"
 
 using engine::ReadField;
 
 const TalloGameConfig& ConfigManager::Remote() { return Tallo::gameConfig(); }
+
+int ConfigManager::LevelCount() const {
+    auto* sequence = GetLevelSequence();
+    return sequence ? sequence->Count() : 0;
+}
 
 void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     ReadField(j, "m_isChallengeAutoProgress", m_isChallengeAutoProgress);
@@ -25,5 +31,7 @@ void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     m_socialConfig = store.Ref<SocialConfig>(j, "m_socialConfig");
     coinsConfig = store.Ref<CoinsConfig>(j, "coinsConfig");
     if (!coinsConfig) coinsConfig = std::make_shared<CoinsConfig>();
+    m_levelSequence = store.Ref<LevelSequence>(j, "m_levelSequence");
+    m_levelSequenceAlt = store.Ref<LevelSequence>(j, "m_levelSequenceAlt");
     // Each subsystem's settings asset is loaded here by the subsystem that owns it.
 }

@@ -65,6 +65,7 @@ public:
     bool IsChallengeAutoProgress() const { return m_isChallengeAutoProgress; }
     bool SaveProgressOnLineGood() const { return m_saveProgressOnLineGood; }
     bool IsChallengeAutoNext() const { return m_isChallengeAutoNext; }
+    int LevelCount() const;
     LevelSequence* GetLevelSequence() const { return AltSequence() ? m_levelSequenceAlt.get() : m_levelSequence.get(); }
     bool CanChallenge() const { return Remote().gameplay_challenge != 0; }
     bool FreeChallenges() const { return Remote().gameplay_freeChallenges != 0; }
