@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
+#include "engine/headless/InputScript.h"
 #include "game/core/AppManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventTrace.h"
@@ -52,6 +53,16 @@ int RunGame(const Options& o) {
     double secondsLimit = o.seconds;
     if (frameLimit < 0 && secondsLimit < 0 && !o.headless) secondsLimit = 10;
 
+    std::optional<engine::headless::InputScript> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = engine::headless::InputScript::Load(o.script, error);
+        if (!script) {
+            engine::Log::Error(error);
+            return 2;
+        }
+    }
+
     std::string dataDir = engine::ResolveDataDirectory(o.dataDir);
 
     engine::Engine engine(std::make_unique<engine::VirtualClock>());
@@ -84,6 +95,7 @@ int RunGame(const Options& o) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;
         Tallo::Step();
+        if (script) script->Apply(engine.Input(), engine.GetPlatform().ScreenSize(), engine.Time().UnscaledTime());
         engine.StepVirtual();
     }
     engine.DrainWorker();

@@ -30,6 +30,7 @@ const char* UsageText() {
            "  --assets DIR            the authored assets folder\n"
            "  --generated DIR         the generated assets folder (default: next to the executable)\n"
            "  --log FILE              append the engine log to FILE\n"
+           "  --script FILE           play pointer input from FILE (headless; see the README)\n"
            "  --seed N                seed of the random generator\n"
            "  --help                  this text\n";
 }
@@ -81,6 +82,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.generatedDir)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

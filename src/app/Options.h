@@ -15,6 +15,7 @@ struct Options {
     std::string assetsDir;
     std::string generatedDir;
     std::string logFile;
+    std::string script;      // headless pointer input, one command a line
     long long seed = -1;
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
