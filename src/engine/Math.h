@@ -73,6 +73,22 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// Axis-aligned rectangle: x, y of the bottom-left corner, width and height.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    static constexpr Rect MinMax(Vec2 min, Vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    constexpr Vec2 Min() const { return {x, y}; }
+    constexpr Vec2 Max() const { return {x + width, y + height}; }
+    constexpr Vec2 Size() const { return {width, height}; }
+    constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool operator==(const Rect& o) const {
+        return Min() == o.Min() && Size() == o.Size();
+    }
+};
+
 // Rounds to the nearest integer, halves to the even one.
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }

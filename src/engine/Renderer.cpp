@@ -1,0 +1,42 @@
+#include "engine/Renderer.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+void Mesh::AddQuad(const Vec2 (&c)[4], Color32 color, Vec2 uvMin, Vec2 uvMax) {
+    int base = static_cast<int>(vertices.size());
+    vertices.push_back({c[0], color, {uvMin.x, uvMin.y}});
+    vertices.push_back({c[1], color, {uvMax.x, uvMin.y}});
+    vertices.push_back({c[2], color, {uvMax.x, uvMax.y}});
+    vertices.push_back({c[3], color, {uvMin.x, uvMax.y}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+void Mesh::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    int base = static_cast<int>(vertices.size());
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    for (int i : {0, 1, 2}) indices.push_back(base + i);
+}
+
+void Renderer::ReadRendererFields(const nlohmann::json& j) {
+    if (auto it = j.find("m_sortingOrder"); it != j.end() && it->is_number()) m_sortingOrder = it->get<int>();
+}
+
+Color ReadColor(const nlohmann::json& j, const char* key, Color fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() < 3) return fallback;
+    auto ch = [&](size_t i, float d) { return i < it->size() && (*it)[i].is_number() ? (*it)[i].get<float>() : d; };
+    return {ch(0, fallback.r), ch(1, fallback.g), ch(2, fallback.b), ch(3, 1.f)};
+}
+
+Vec2 ReadVec2(const nlohmann::json& j, const char* key, Vec2 fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        return fallback;
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+} // namespace engine

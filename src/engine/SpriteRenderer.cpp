@@ -1,0 +1,66 @@
+#include "engine/SpriteRenderer.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Template.h"
+
+namespace engine {
+
+DRAWFIX_REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::SetImage(std::shared_ptr<const Image> image) {
+    m_texture = image ? std::make_shared<Texture>(std::move(image)) : nullptr;
+}
+
+Vec2 SpriteRenderer::Size() const {
+    if (!m_texture) return {};
+    return {m_texture->Width() / m_pixelsPerUnit, m_texture->Height() / m_pixelsPerUnit};
+}
+
+Rect SpriteRenderer::LocalBounds() const {
+    Vec2 size = Size();
+    return {-size.x * m_pivot.x, -size.y * m_pivot.y, size.x, size.y};
+}
+
+Rect SpriteRenderer::WorldBounds() const {
+    Rect local = LocalBounds();
+    Matrix2D m = Object().LocalToWorld();
+    Vec2 corners[4] = {m.Apply(local.Min()), m.Apply({local.x + local.width, local.y}), m.Apply(local.Max()),
+                       m.Apply({local.x, local.y + local.height})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (auto c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+void SpriteRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out) const {
+    if (!m_texture || m_texture->Width() == 0 || m_color.a <= 0) return;
+    Rect r = LocalBounds();
+    Matrix2D m = view.worldToScreen * Object().LocalToWorld();
+    Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()),
+                       m.Apply({r.x, r.y + r.height})};
+    Vec2 uvMin{m_flipX ? 1.f : 0.f, m_flipY ? 1.f : 0.f};
+    Vec2 uvMax{m_flipX ? 0.f : 1.f, m_flipY ? 0.f : 1.f};
+    Mesh mesh;
+    mesh.texture = m_texture;
+    mesh.AddQuad(corners, m_color.To32(), uvMin, uvMax);
+    out.push_back(std::move(mesh));
+}
+
+void SpriteRenderer::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
+    ReadRendererFields(j);
+    if (auto it = j.find("m_image"); it != j.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+        std::string path = ctx.AssetPath(it->get<std::string>());
+        m_texture = Texture::FromAsset(path); // an unreadable image is logged by the cache
+    }
+    m_color = ReadColor(j, "m_color", m_color);
+    if (auto it = j.find("m_pixelsPerUnit"); it != j.end() && it->is_number()) SetPixelsPerUnit(it->get<float>());
+    m_pivot = ReadVec2(j, "m_pivot", m_pivot);
+    ReadField(j, "m_flipX", m_flipX);
+    ReadField(j, "m_flipY", m_flipY);
+}
+
+} // namespace engine

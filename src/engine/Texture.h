@@ -1,0 +1,44 @@
+#pragma once
+// A texture: the pixels a renderer draws. It shares a decoded image from the
+// resource cache until someone edits it; the first edit makes a private copy, so
+// drawing into a texture never changes the cached image others use. Apply()
+// tells the backend to upload the pixels again.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Image.h"
+
+namespace engine {
+
+class Texture {
+public:
+    explicit Texture(std::shared_ptr<const Image> image, std::string name = {});
+    explicit Texture(Image image, std::string name = {});
+    // An image asset through the resource cache; nothing when unreadable.
+    static std::shared_ptr<Texture> FromAsset(const std::string& assetPath);
+
+    int Width() const { return m_image ? m_image->Width() : 0; }
+    int Height() const { return m_image ? m_image->Height() : 0; }
+    const Image& GetImage() const;
+    const std::shared_ptr<const Image>& SharedImage() const { return m_image; }
+    const std::string& Name() const { return m_name; }
+
+    // Pixels to change; follow with Apply() to show them.
+    Image& Edit();
+    void Apply() { ++m_version; }
+
+    // Identity and content version for the backend's upload cache.
+    uint64_t Id() const { return m_id; }
+    uint64_t Version() const { return m_version; }
+
+private:
+    std::shared_ptr<const Image> m_image;
+    std::shared_ptr<Image> m_owned; // set once edited
+    std::string m_name;
+    uint64_t m_id;
+    uint64_t m_version = 1;
+};
+
+} // namespace engine
