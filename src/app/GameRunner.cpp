@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/headless/InputScript.h"
 #include "game/core/AppManager.h"
@@ -64,6 +65,8 @@ int RunGame(const Options& o) {
     }
 
     std::string dataDir = engine::ResolveDataDirectory(o.dataDir);
+    // Outlives the game scene and the managers, which read it until the end.
+    engine::ScopedPrefStore prefs(engine::PrefStore::Open(dataDir));
 
     engine::Engine engine(std::make_unique<engine::VirtualClock>());
     engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });

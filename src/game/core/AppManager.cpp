@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "sdk/Tallo.h"
 
@@ -36,6 +37,10 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     m_configManager = store.Ref<ConfigManager>(j, "m_configManager");
     if (!m_eventManager) m_eventManager = std::make_shared<EventManager>();
     if (!m_configManager) m_configManager = std::make_shared<ConfigManager>();
+    m_dataManager = store.Ref<DataManager>(j, "m_dataManager");
+    if (!m_dataManager) m_dataManager = std::make_shared<DataManager>();
+    if (!m_dataManager->eventManager) m_dataManager->eventManager = m_eventManager.get();
+    if (!m_dataManager->configManager) m_dataManager->configManager = m_configManager.get();
     // When the asset is loaded, the event bus reads the configuration for its default mode.
     m_eventManager->m_config = m_configManager.get();
 }
@@ -45,6 +50,7 @@ void AppManagerInstaller::InstallBindings(engine::Container& c) {
     // In the order of Managers: bind each to its own type, then queue it for injection.
     c.Bind<EventManager>(m_eventManager.get());
     c.Bind<ConfigManager>(m_configManager.get());
+    c.Bind<DataManager>(m_dataManager.get());
     c.InjectQueued();
 }
 
@@ -82,6 +88,7 @@ AppManager* AppManager::OnLoad() {
     app->m_container = &container;
     app->m_eventManager = container.Resolve<EventManager>();
     app->m_configManager = container.Resolve<ConfigManager>();
+    app->m_dataManager = container.Resolve<DataManager>();
     Ctx().app = app;
     app->Init();
     return app.get();
@@ -93,7 +100,7 @@ void AppManager::Init() {
     engine.FocusChanged.Subscribe(this, &AppManager::OnFocusChanged);     // 2
     engine.Input().SetMultiTouch(false);                                  // 3
     m_eventManager->Init();                                               // 4
-    // 5  DataManager.Init
+    m_dataManager->Init();                                                // 5
     // 6  UiManager (creates every screen)
     // 7  VibrationManager   8  SoundManager
     // 9  LevelManager.Init  10 RateUsManager.Init

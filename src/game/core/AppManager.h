@@ -13,11 +13,13 @@
 
 class EventManager;
 class ConfigManager;
+class DataManager;
 
 class AppManagerInstaller {
 public:
     std::shared_ptr<EventManager> m_eventManager;
     std::shared_ptr<ConfigManager> m_configManager;
+    std::shared_ptr<DataManager> m_dataManager;
 
     // Loads the manager assets named by the installer asset.
     void Load(const engine::Json& j, engine::ConfigStore& store);
@@ -39,6 +41,7 @@ public:
     int m_frameRate = 30;
     EventManager* m_eventManager = nullptr;
     ConfigManager* m_configManager = nullptr;
+    DataManager* m_dataManager = nullptr;
     engine::Container* m_container = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);

@@ -1,0 +1,406 @@
+#include "engine/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stored type sits beside the value: SQLite would turn a NaN into NULL, so a
+// float is kept as its 32 bits in an integer and must not be mistaken for one.
+enum class ValueType : int { Int = 0, Float = 1, String = 2 };
+
+const char* TypeName(int type) {
+    switch (type) {
+    case static_cast<int>(ValueType::Int): return "an int";
+    case static_cast<int>(ValueType::Float): return "a float";
+    case static_cast<int>(ValueType::String): return "a string";
+    default: return "a value of unknown type";
+    }
+}
+
+// No declared type on value: any other would let SQLite convert "123" to a number.
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs ("
+                                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kGet = "SELECT type, value FROM prefs WHERE key = ?1";
+// Writing the value already stored changes no page, so it costs no sync.
+constexpr const char* kPut = "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value "
+                             "WHERE type IS NOT excluded.type OR value IS NOT excluded.value";
+
+enum class Outcome { Ok, Damaged, Unwritable };
+
+struct Attempt {
+    Outcome outcome = Outcome::Ok;
+    std::string why;
+};
+
+Outcome Classify(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged : Outcome::Unwritable;
+}
+
+// First column of every row of a statement; rc is the result of the last step.
+std::vector<std::string> Query(sqlite3* db, const char* sql, int& rc) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rows;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(st);
+    return rows;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return msg.empty() ? sqlite3_errstr(rc) : msg;
+}
+
+PrefStore* g_current = nullptr;
+
+} // namespace
+
+struct PrefStore::Impl {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    std::string path; // the file, empty in memory
+    bool persistent = false;
+    std::set<std::string, std::less<>> warned;
+
+    ~Impl() { Close(true); }
+
+    void Close(bool checkpoint) {
+        sqlite3_finalize(get);
+        sqlite3_finalize(put);
+        get = put = nullptr;
+        if (!db) return;
+        // A damaged file is left exactly as it was found.
+        if (!checkpoint) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    int Prepare() {
+        int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kGet, -1, SQLITE_PREPARE_PERSISTENT, &get, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
+        return rc;
+    }
+
+    Attempt Fail(Outcome outcome, std::string why) {
+        Close(false);
+        return {outcome, std::move(why)};
+    }
+
+    Attempt ConnectFile(const std::string& file) {
+        path = file;
+        persistent = true;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) return Fail(Outcome::Unwritable, Describe(db, rc));
+        sqlite3_extended_result_codes(db, 1);
+        if (sqlite3_db_readonly(db, "main") == 1) return Fail(Outcome::Unwritable, "the file is read-only");
+        sqlite3_busy_timeout(db, 2000);
+
+        auto mode = Query(db, "PRAGMA journal_mode=WAL", rc);
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        if (mode.empty() || mode[0] != "wal") return Fail(Outcome::Unwritable, "cannot keep a write-ahead log");
+        // FULL: a committed set survives a power cut too, not only a killed process.
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+
+        auto problems = Query(db, "PRAGMA integrity_check", rc);
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        if (problems.size() != 1 || problems[0] != "ok")
+            return Fail(Outcome::Damaged, "integrity check: " + (problems.empty() ? std::string("no answer") : problems[0]));
+
+        rc = Prepare();
+        if (rc != SQLITE_OK) {
+            // A table of another shape under our name is not our store either.
+            const int primary = rc & 0xff;
+            bool foreign = primary == SQLITE_ERROR;
+            return Fail(foreign ? Outcome::Damaged : Classify(rc), (foreign ? "not a progress store: " : "") + Describe(db, rc));
+        }
+        // Taking the write lock once shows early that the directory lets us write.
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        return {};
+    }
+
+    // A store in memory, seeded with the contents of source when it can be read.
+    void ConnectMemory(sqlite3* source) {
+        persistent = false;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (source) {
+            if (auto* backup = sqlite3_backup_init(db, "main", source, "main")) {
+                sqlite3_backup_step(backup, -1);
+                sqlite3_backup_finish(backup);
+            }
+        }
+        if (Prepare() != SQLITE_OK) {
+            // The copy was unusable: start empty rather than not at all.
+            Close(true);
+            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            Prepare();
+        }
+    }
+
+    void SeedMemoryFromFile(const std::string& file) {
+        sqlite3* source = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(source);
+            source = nullptr;
+        }
+        ConnectMemory(source);
+        if (source) sqlite3_close_v2(source);
+    }
+
+    // A write that failed on disk: carry on in memory with everything stored so far.
+    void FallBackToMemory(const std::string& why) {
+        Log::Error("Cannot save progress to '" + path + "' (" + why +
+                   "); progress is kept in memory for the rest of this run.");
+        sqlite3* disk = db;
+        sqlite3_finalize(get);
+        sqlite3_finalize(put);
+        get = put = nullptr;
+        db = nullptr;
+        ConnectMemory(disk);
+        sqlite3_close_v2(disk);
+    }
+
+    // Steps the lookup of key; accept reads the row's value and says whether it fits.
+    template <typename Accept>
+    void Lookup(std::string_view key, ValueType want, Accept&& accept) {
+        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(get);
+        if (rc == SQLITE_ROW) {
+            const int type = sqlite3_column_int(get, 0);
+            if (type != static_cast<int>(want) || !accept(get)) WarnOnce(key, TypeName(type), TypeName(static_cast<int>(want)));
+        } else if (rc != SQLITE_DONE) {
+            WarnOnce("", "", Describe(db, rc));
+        }
+        sqlite3_reset(get);
+        sqlite3_clear_bindings(get);
+    }
+
+    void WarnOnce(std::string_view key, const char* found, const std::string& wanted) {
+        if (!warned.emplace(key).second) return;
+        if (key.empty())
+            Log::Error("Cannot read progress from '" + path + "' (" + wanted + "); reading defaults.");
+        else
+            Log::Warning("Preference '" + std::string(key) + "' holds " + found + ", not " + wanted +
+                         "; the default is used.");
+    }
+
+    template <typename Bind>
+    void Write(std::string_view key, ValueType type, Bind&& bind) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(put, 2, static_cast<int>(type));
+            bind(put);
+            const int rc = sqlite3_step(put);
+            const std::string why = rc == SQLITE_DONE ? std::string() : Describe(db, rc);
+            sqlite3_reset(put);
+            sqlite3_clear_bindings(put);
+            if (rc == SQLITE_DONE) return;
+            if (!persistent) {
+                Log::Error("Cannot keep preference '" + std::string(key) + "' (" + why + ").");
+                return;
+            }
+            FallBackToMemory(why);
+        }
+    }
+};
+
+// ---- Opening ----
+
+namespace {
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves a damaged file (and its log) to a new name beside it; returns the new
+// name, or empty when it could not be moved.
+std::string MoveAside(const std::string& file, std::string& error) {
+    std::error_code ec;
+    std::string base = file + ".damaged-" + Timestamp();
+    std::string aside = base;
+    for (int n = 1; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (const char* side : {"-wal", "-shm"}) {
+        if (!fs::exists(file + side, ec)) continue;
+        fs::rename(file + side, aside + side, ec);
+        // A log left behind would be replayed into the new file.
+        if (ec) fs::remove(file + side, ec);
+        if (ec) {
+            error = "cannot move '" + file + side + "': " + ec.message();
+            return {};
+        }
+    }
+    return aside;
+}
+
+} // namespace
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
+    auto impl = std::make_unique<Impl>();
+    impl->ConnectMemory(nullptr);
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dir) {
+    if (dir.empty()) {
+        Log::Warning("No data directory: progress is kept in memory for this run.");
+        return OpenInMemory();
+    }
+    const std::string file = (fs::path(dir) / kFileName).string();
+    auto impl = std::make_unique<Impl>();
+    Attempt attempt = impl->ConnectFile(file);
+    if (attempt.outcome == Outcome::Damaged) {
+        std::string error;
+        std::string aside = MoveAside(file, error);
+        if (aside.empty()) {
+            Log::Error("The progress file '" + file + "' is damaged (" + attempt.why + ") and cannot be moved aside (" +
+                       error + "); progress is kept in memory for this run.");
+            return OpenInMemory();
+        }
+        Log::Error("The progress file '" + file + "' is damaged (" + attempt.why + "); it was moved to '" + aside +
+                   "' and the game starts with default progress.");
+        attempt = impl->ConnectFile(file);
+    }
+    if (attempt.outcome != Outcome::Ok) {
+        Log::Error("Cannot write the progress file '" + file + "' (" + attempt.why +
+                   "); progress is kept in memory for this run.");
+        impl = std::make_unique<Impl>();
+        impl->path = file;
+        impl->SeedMemoryFromFile(file);
+    }
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+PrefStore& PrefStore::Current() {
+    if (g_current) return *g_current;
+    static std::unique_ptr<PrefStore> processStore = OpenInMemory();
+    return *processStore;
+}
+
+// ---- Values ----
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) {
+    int value = defaultValue;
+    m_impl->Lookup(key, ValueType::Int, [&](sqlite3_stmt* st) {
+        if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
+        const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        value = static_cast<int>(v);
+        return true;
+    });
+    return value;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) {
+    float value = defaultValue;
+    m_impl->Lookup(key, ValueType::Float, [&](sqlite3_stmt* st) {
+        if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
+        const sqlite3_int64 bits = sqlite3_column_int64(st, 1);
+        if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return false;
+        value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        return true;
+    });
+    return value;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) {
+    std::string value(defaultValue);
+    m_impl->Lookup(key, ValueType::String, [&](sqlite3_stmt* st) {
+        if (sqlite3_column_type(st, 1) != SQLITE_TEXT) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        value.assign(text, static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+        return true;
+    });
+    return value;
+}
+
+bool PrefStore::HasKey(std::string_view key) {
+    auto* get = m_impl->get;
+    sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const bool found = sqlite3_step(get) == SQLITE_ROW;
+    sqlite3_reset(get);
+    sqlite3_clear_bindings(get);
+    return found;
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+    m_impl->Write(key, ValueType::Int, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, value); });
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    const auto bits = static_cast<sqlite3_int64>(std::bit_cast<uint32_t>(value));
+    m_impl->Write(key, ValueType::Float, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, bits); });
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    m_impl->Write(key, ValueType::String, [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool PrefStore::IsPersistent() const { return m_impl->persistent; }
+
+const std::string& PrefStore::FilePath() const {
+    static const std::string none;
+    return m_impl->persistent ? m_impl->path : none;
+}
+
+bool PrefStore::CheckIntegrity(std::string* report) {
+    int rc = SQLITE_OK;
+    auto rows = Query(m_impl->db, "PRAGMA integrity_check", rc);
+    const bool ok = rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok";
+    if (report) {
+        report->clear();
+        if (rc != SQLITE_OK) *report = Describe(m_impl->db, rc);
+        for (auto& r : rows) *report += r + "\n";
+    }
+    return ok;
+}
+
+// ---- Current store ----
+
+ScopedPrefStore::ScopedPrefStore() : ScopedPrefStore(PrefStore::OpenInMemory()) {}
+
+ScopedPrefStore::ScopedPrefStore(std::unique_ptr<PrefStore> store) : m_store(std::move(store)), m_previous(g_current) {
+    g_current = m_store.get();
+}
+
+ScopedPrefStore::~ScopedPrefStore() { g_current = m_previous; }
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "game/core/DataManager.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/Settings.h"
+#if __has_include("game/modes/challenge/ChallengeSequence.h")
+#include "game/modes/challenge/ChallengeSequence.h"
+#endif
+
+namespace {
+
+engine::PrefStore& Prefs() { return engine::PrefStore::Current(); }
+
+// "{0}{1}": the key name and the decimal challenge index, nothing between.
+std::string IndexedKey(const char* key, int index) { return key + std::to_string(index); }
+
+template <typename T>
+const T* AsPointer(const T& value) {
+    return &value;
+}
+template <typename T>
+const T* AsPointer(const std::shared_ptr<T>& value) {
+    return value.get();
+}
+
+// The level sequence and the challenge lists belong to their own subsystems and
+// are reached through ConfigManager once it offers them; until then there are
+// no levels to count and no challenges.
+template <typename Config>
+int LevelCountOf(const Config& config) {
+    if constexpr (requires { config.LevelCount(); })
+        return config.LevelCount();
+    else
+        return 0;
+}
+
+template <typename Config>
+auto ChallengeAt(const Config& config, int index) {
+    if constexpr (requires { config.ChallengeLevels(); }) {
+        const auto& list = config.ChallengeLevels();
+        using Ptr = decltype(AsPointer(list[0]));
+        if (index < 0 || static_cast<size_t>(index) >= list.size()) return Ptr(nullptr);
+        return AsPointer(list[static_cast<size_t>(index)]);
+    } else {
+        return static_cast<const ChallengeSequence*>(nullptr);
+    }
+}
+
+template <typename Config>
+bool UnlockedAt(const Config& config, int index, int levelNumber) {
+    if constexpr (requires { config.ChallengeLevels(); }) {
+        const auto* challenge = ChallengeAt(config, index);
+        return challenge && levelNumber >= challenge->m_unlockLevel;
+    } else {
+        return false;
+    }
+}
+
+} // namespace
+
+void DataManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    eventManager = store.Ref<EventManager>(j, "eventManager").get();
+    configManager = store.Ref<ConfigManager>(j, "configManager").get();
+}
+
+void DataManager::Init() {
+    drawBlockCount = 0;
+    challengeCompletedImages = 0;
+    ReplayCount = 0;
+    isTimerPaused = false;
+    IsBonusLevelNow = false;
+    IsRestarting = false;
+    SkipInterstitial = false;
+    IsDrawing = false;
+
+    // The order matters: the unlock manager, initialised later, relies on the
+    // count of opened challenges being up to date when it sees ChallengeUnlocked.
+    auto& events = *eventManager;
+    events.NormalGameEvents->EnteredGameMode.Subscribe(this, &DataManager::OnEnteredNormalMode);
+    events.ChallengeGameEvents->EnteredGameMode.Subscribe(this, &DataManager::OnEnteredChallengeMode);
+    events.ChallengeUnlocked.Subscribe(this, &DataManager::OnChallengeUnlocked);
+    events.GameRestarted.Subscribe(this, &DataManager::RestartGame);
+    events.AllowDrawing.Subscribe(this, &DataManager::OnAllowDrawing);
+    events.StopDrawing.Subscribe(this, &DataManager::OnStopDrawing);
+    events.NormalGameEvents->OnLineGood.Subscribe(this, &DataManager::OnStopDrawing);
+    events.ChallengeGameEvents->OnLineGood.Subscribe(this, &DataManager::OnStopDrawing);
+
+    endlessGame = configManager->m_endType == EndType::EndlessGame;
+}
+
+// ---- Persisted ----
+
+int DataManager::Coins() const {
+    const int starting = configManager && configManager->coinsConfig ? configManager->coinsConfig->StartingCoins() : 0;
+    return Prefs().GetInt(Coins_Key, starting);
+}
+
+void DataManager::SetCoins(int value) {
+    const int old = Coins();
+    if (value < 0) {
+        eventManager->NotEnoughCoins.Raise();
+        return;
+    }
+    Prefs().SetInt(Coins_Key, value);
+    eventManager->OnCoinsUpdated.Raise(old, value);
+    eventManager->OnCoinsUpdatedDiff.Raise(value - old);
+}
+
+int DataManager::LevelNumber() const { return Prefs().GetInt(Level_Key, 0); }
+void DataManager::SetLevelNumber(int value) { Prefs().SetInt(Level_Key, value); }
+int DataManager::OpenedLevels() const { return Prefs().GetInt(OpenedLevels_Key, 0); }
+void DataManager::SetOpenedLevels(int value) { Prefs().SetInt(OpenedLevels_Key, value); }
+int DataManager::RestartCount() const { return Prefs().GetInt(RestartCount_Key, 0); }
+void DataManager::SetRestartCount(int value) { Prefs().SetInt(RestartCount_Key, value); }
+int DataManager::SavedLevelSequenceLength() const { return Prefs().GetInt(SavedLength_Key, 0); }
+void DataManager::SetSavedLevelSequenceLength(int value) { Prefs().SetInt(SavedLength_Key, value); }
+int DataManager::OpenedChallengesNum() const { return Prefs().GetInt(FirstChallengeOpened_Key, 0); }
+void DataManager::SetOpenedChallengesNum(int value) { Prefs().SetInt(FirstChallengeOpened_Key, value); }
+
+bool DataManager::IsSoundOn() const { return Prefs().GetInt(Sound_Key, 1) != 0; }
+void DataManager::SetIsSoundOn(bool value) {
+    Prefs().SetInt(Sound_Key, value ? 1 : 0);
+    eventManager->SoundStateChanged.Raise();
+}
+
+bool DataManager::IsMusicOn() const { return Prefs().GetInt(Music_Key, 1) != 0; }
+void DataManager::SetIsMusicOn(bool value) {
+    Prefs().SetInt(Music_Key, value ? 1 : 0);
+    eventManager->MusicStateChanged.Raise();
+}
+
+bool DataManager::IsVibroOn() const { return Prefs().GetInt(Vibration_Key, 1) != 0; }
+void DataManager::SetIsVibroOn(bool value) {
+    Prefs().SetInt(Vibration_Key, value ? 1 : 0);
+    eventManager->VibroStateChanged.Raise();
+}
+
+// ---- Derived and in-memory ----
+
+int DataManager::TotalLevelNumber() const { return LevelNumber() + RestartCount() * LevelCountOf(*configManager) + 1; }
+
+void DataManager::SetCurrentChallengeIndex(int value) {
+    currentChallengeIndex = value;
+    eventManager->ChallengeModeEvents->SelectLevel(CurrentChallenge());
+}
+
+const ChallengeSequence* DataManager::CurrentChallenge() const {
+    return ChallengeAt(*configManager, currentChallengeIndex);
+}
+
+void DataManager::SetChallengeTimer(float value) {
+    challengeTimer = value;
+    eventManager->ChallengeModeEvents->UpdateTimer(value);
+}
+
+void DataManager::SetChallengeCompletedImages(int value) {
+    challengeCompletedImages = value;
+    eventManager->ChallengeModeEvents->ChangedChallengeCompletedImages();
+}
+
+// ---- Operations ----
+
+void DataManager::RestartGame() {
+    if (!endlessGame) SetLevelNumber(0);
+    SetRestartCount(RestartCount() + 1);
+}
+
+void DataManager::SetEndType(EndType endType) {
+    if (endType == EndType::EndlessGame)
+        endlessGame = true;
+    else if (endType == EndType::ComingSoonScreen)
+        endlessGame = false;
+}
+
+void DataManager::BlockDraw() { ++drawBlockCount; }
+
+void DataManager::UnblockDraw() {
+    // Still decremented: an extra unblock lets the next block pass.
+    if (drawBlockCount <= 0) engine::Log::Error("Drawing was not blocked, yet is trying to unblock.");
+    --drawBlockCount;
+}
+
+float DataManager::GetChallengeBestScore(int challengeIndex) const {
+    return Prefs().GetFloat(IndexedKey(ChallengeTime_Key, challengeIndex), std::numeric_limits<float>::quiet_NaN());
+}
+
+void DataManager::SetChallengeBestScore(int challengeIndex, float value) {
+    Prefs().SetFloat(IndexedKey(ChallengeTime_Key, challengeIndex), value);
+}
+
+bool DataManager::HasFreeChallenge(int challengeIndex) const {
+    return Prefs().GetInt(IndexedKey(ChallengeIndex_Key, challengeIndex), 1) != 0;
+}
+
+void DataManager::UseFreeChallenge(int challengeIndex) { Prefs().SetInt(IndexedKey(ChallengeIndex_Key, challengeIndex), 0); }
+
+bool DataManager::IsCompleted(int challengeIndex) const { return !std::isnan(GetChallengeBestScore(challengeIndex)); }
+
+bool DataManager::IsFreeChallenge(int challengeIndex) const {
+    if (HasFreeChallenge(challengeIndex)) return true;
+    if (IsCompleted(challengeIndex)) return true;
+    return configManager->FreeChallenges();
+}
+
+bool DataManager::IsChallengeUnlocked(int challengeIndex) const {
+    return UnlockedAt(*configManager, challengeIndex, LevelNumber());
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The player's progress and settings. Persisted values go straight to the
+// engine's preference store on every read and write (no cache, no explicit
+// save); the in-memory half describes the level and the challenge in play.
+#include <string>
+
+#include "engine/ConfigStore.h"
+#include "engine/Event.h"
+#include "game/core/EndType.h"
+#include "game/core/GameMode.h"
+#include "game/levels/LevelData.h"
+
+class EventManager;
+class ConfigManager;
+class ChallengeSequence;
+
+class DataManager : public engine::Trackable {
+public:
+    EventManager* eventManager = nullptr;
+    ConfigManager* configManager = nullptr;
+
+    // Every preference key of the game.
+    static constexpr const char* Level_Key = "Level";
+    static constexpr const char* OpenedLevels_Key = "OpenLevelsDone";
+    static constexpr const char* RestartCount_Key = "RestartCount";
+    static constexpr const char* Sound_Key = "Sound";
+    static constexpr const char* Music_Key = "Music";
+    static constexpr const char* Vibration_Key = "Vibration";
+    static constexpr const char* Coins_Key = "Coins";
+    static constexpr const char* ChallengeTime_Key = "ChallengeBestTime"; // + challenge index
+    static constexpr const char* FirstChallengeOpened_Key = "FirstChallengeOpened";
+    static constexpr const char* ChallengeIndex_Key = "ChallengeIndex"; // + challenge index
+    static constexpr const char* SavedLength_Key = "TotalLevelCount";
+
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Resets the in-memory state and subscribes; once, right after the event bus.
+    void Init();
+
+    // ---- Persisted ----
+    int Coins() const;
+    // A negative balance is refused with NotEnoughCoins; anything else is stored
+    // and announced, also when it did not change.
+    void SetCoins(int value);
+    int LevelNumber() const;
+    void SetLevelNumber(int value);
+    int OpenedLevels() const;
+    void SetOpenedLevels(int value);
+    int RestartCount() const;
+    void SetRestartCount(int value);
+    int SavedLevelSequenceLength() const;
+    void SetSavedLevelSequenceLength(int value);
+    int OpenedChallengesNum() const;
+    void SetOpenedChallengesNum(int value);
+    bool IsSoundOn() const;
+    void SetIsSoundOn(bool value);
+    bool IsMusicOn() const;
+    void SetIsMusicOn(bool value);
+    bool IsVibroOn() const;
+    void SetIsVibroOn(bool value);
+
+    // ---- Derived and in-memory ----
+    int LevelShownNumber() const { return LevelNumber() + 1; }
+    int TotalLevelNumber() const;
+    bool CanDraw() const { return drawBlockCount <= 0; }
+    LevelData CurrentLevel() const { return currentLevel; }
+    void SetCurrentLevel(const LevelData& value) { currentLevel = value; }
+    int CurrentChallengeIndex() const { return currentChallengeIndex; }
+    void SetCurrentChallengeIndex(int value);
+    // The selected challenge of the current list; null when the index is outside it.
+    const ChallengeSequence* CurrentChallenge() const;
+    float ChallengeTimer() const { return challengeTimer; }
+    void SetChallengeTimer(float value);
+    int ChallengeCompletedImages() const { return challengeCompletedImages; }
+    void SetChallengeCompletedImages(int value);
+    bool IsTimerPaused() const { return isTimerPaused; }
+    void SetIsTimerPaused(bool value) { isTimerPaused = value; }
+
+    GameMode Mode = GameMode::Normal;
+    int NextLevelNumber = 0;
+    bool IsDrawing = false;
+    bool OnDrawableArea = false;
+    int LineRating = 0;
+    int ReplayCount = 0;
+    bool IsRestarting = false;
+    bool SkipInterstitial = false;
+    int CurrentPackageSkin = 0;
+    bool IsBonusLevelNow = false;
+
+    // ---- Operations ----
+    void RestartGame();
+    void SetEndType(EndType endType);
+    void BlockDraw();
+    void UnblockDraw();
+    float GetChallengeBestScore(int challengeIndex) const; // NaN: never completed
+    void SetChallengeBestScore(int challengeIndex, float value);
+    bool HasFreeChallenge(int challengeIndex) const;
+    void UseFreeChallenge(int challengeIndex);
+    bool IsCompleted(int challengeIndex) const;
+    bool IsChallengeCompleted(int challengeIndex) const { return IsCompleted(challengeIndex); }
+    bool IsFreeChallenge(int challengeIndex) const;
+    bool IsChallengeUnlocked(int challengeIndex) const;
+
+private:
+    void OnEnteredNormalMode() { Mode = GameMode::Normal; }
+    void OnEnteredChallengeMode() { Mode = GameMode::Challenge; }
+    void OnChallengeUnlocked() { SetOpenedChallengesNum(OpenedChallengesNum() + 1); }
+    void OnAllowDrawing() { IsDrawing = true; }
+    void OnStopDrawing() { IsDrawing = false; }
+
+    int drawBlockCount = 0;
+    bool endlessGame = false;
+    LevelData currentLevel;
+    int currentChallengeIndex = 0;
+    float challengeTimer = 0;
+    int challengeCompletedImages = 0;
+    bool isTimerPaused = false;
+};
