@@ -1,0 +1,29 @@
+#pragma once
+// The scene-object template the game instantiates for a level, and the catalogue of all levels.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "levelc/Level.h"
+
+namespace levelc {
+
+constexpr double kWorldSize = 10.0; // the picture spans 10 x 10 world units centred on the origin
+
+// World position of the centre of a canvas pixel.
+Point CanvasToWorld(PixelPos p);
+
+nlohmann::ordered_json MakeLevelTemplate(const CompiledLevel& level);
+
+struct CatalogueEntry {
+    std::string key;
+    std::string title;
+    bool bonus = false;
+    bool tutorial = false;
+};
+
+// Template paths in the catalogue are relative to the generated root.
+nlohmann::ordered_json MakeCatalogue(const std::vector<CatalogueEntry>& entries);
+
+} // namespace levelc

@@ -1,0 +1,66 @@
+// drawfix-levelc: compiles and validates the level art, and renders UI icons.
+#include <charconv>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "levelc/Build.h"
+#include "levelc/ExtraChecks.h"
+#include "levelc/Icon.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: drawfix-levelc build --src <levels dir> --out <generated dir> [--jobs N]\n"
+                 "       drawfix-levelc check --src <levels dir> [--out <generated dir>] [--jobs N]\n"
+                 "       drawfix-levelc icon --svg <in.svg> --out <out.png> --size <pixels>\n";
+    return 2;
+}
+
+bool ParseInt(const std::string& text, int* out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    std::map<std::string, std::string> args;
+    for (int i = 2; i < argc; i += 2) {
+        std::string key = argv[i];
+        if (!key.starts_with("--") || i + 1 >= argc) return Usage();
+        args[key.substr(2)] = argv[i + 1];
+    }
+    auto take = [&](const std::string& key) {
+        auto it = args.find(key);
+        if (it == args.end()) return std::string();
+        std::string v = it->second;
+        args.erase(it);
+        return v;
+    };
+
+    if (command == "icon") {
+        std::string svg = take("svg"), out = take("out"), sizeText = take("size");
+        int size = 0;
+        if (svg.empty() || out.empty() || !ParseInt(sizeText, &size) || !args.empty()) return Usage();
+        std::string error;
+        if (!levelc::RenderIcon(svg, out, size, &error)) {
+            std::cerr << svg << ": " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (command != "build" && command != "check") return Usage();
+
+    levelc::RunOptions options;
+    options.src = take("src");
+    options.out = take("out");
+    options.write = command == "build";
+    std::string jobs = take("jobs");
+    if (!jobs.empty() && !ParseInt(jobs, &options.jobs)) return Usage();
+    if (options.src.empty() || (options.write && options.out.empty()) || !args.empty()) return Usage();
+    options.extraChecks = levelc::StandardExtraChecks();
+    return levelc::RunLevels(options, std::cout, std::cerr);
+}
