@@ -39,6 +39,23 @@ Vec2 Camera::WorldToScreen(Vec2 world) const {
     return {(world.x - centre.x) * ppu + size.x * 0.5f, (world.y - centre.y) * ppu + size.y * 0.5f};
 }
 
+float Camera::Aspect() const {
+    Vec2 size = ScreenSize();
+    return size.y > 0 ? size.x / size.y : 1.f;
+}
+
+Matrix2D Camera::WorldToScreenMatrix() const {
+    Vec2 size = ScreenSize();
+    float ppu = PixelsPerUnit();
+    Vec2 centre = Object().Position().xy();
+    Matrix2D m;
+    m.a = ppu;
+    m.d = ppu;
+    m.tx = size.x * 0.5f - centre.x * ppu;
+    m.ty = size.y * 0.5f - centre.y * ppu;
+    return m;
+}
+
 void Camera::Deserialize(const nlohmann::json& j, TemplateContext&) {
     orthographicSize = j.value("orthographicSize", orthographicSize);
     if (auto it = j.find("backgroundColor"); it != j.end() && it->is_array() && it->size() == 4)

@@ -19,6 +19,10 @@ public:
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec2 world) const;
     float PixelsPerUnit() const { return ScreenSize().y / (2.f * orthographicSize); }
+    // Width over height of the screen.
+    float Aspect() const;
+    // World units to screen pixels as one transform.
+    Matrix2D WorldToScreenMatrix() const;
     void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
 };
 

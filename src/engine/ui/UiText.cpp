@@ -1,0 +1,95 @@
+#include "engine/ui/UiText.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/Template.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+DRAWFIX_REGISTER_COMPONENT(UiText);
+
+TextRequest UiText::RequestFor(float canvasScale, float fontSize) const {
+    TextRequest r;
+    r.text = StripRichText(m_text);
+    r.font = m_font;
+    r.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
+    r.wrapWidth = m_wrap ? std::max(1, static_cast<int>(Rect().LocalRect().width * canvasScale)) : 0;
+    r.align = m_align;
+    Color c = GetColor();
+    r.color = Color{c.r, c.g, c.b, 1}.To32(); // alpha goes on the vertices
+    r.outlineWidth = static_cast<int>(std::lround(m_outlineWidth * canvasScale));
+    r.outlineColor = m_outlineColor.To32();
+    return r;
+}
+
+bool UiText::Rasterize(float canvasScale) {
+    auto* rasterizer = Fonts::Rasterizer();
+    if (!rasterizer) return false;
+    TextRequest request = RequestFor(canvasScale, m_fontSize);
+    if (m_cachedFor && *m_cachedFor == request && m_renderedScale == canvasScale) return m_texture != nullptr;
+    m_cachedFor = request;
+    m_renderedScale = canvasScale;
+    m_texture.reset();
+    if (request.text.empty()) return true;
+    auto image = rasterizer->Render(request);
+    if (m_autoSize) {
+        // Shrinks in steps until the text fits the rectangle or the minimum size is reached.
+        engine::Rect r = Rect().LocalRect();
+        float size = m_fontSize;
+        while (image && size > m_minFontSize &&
+               (image->Height() > r.height * canvasScale + 1 || image->Width() > r.width * canvasScale + 1)) {
+            size = std::max(m_minFontSize, size * 0.9f);
+            image = rasterizer->Render(RequestFor(canvasScale, size));
+        }
+    }
+    if (image && !image->Empty()) m_texture = std::make_shared<Texture>(std::move(*image), "text");
+    return true;
+}
+
+void UiText::AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) {
+    if (Alpha() * ctx.alpha <= 0 || m_text.empty()) return;
+    Rasterize(ctx.canvasScale);
+    if (!m_texture) return;
+    engine::Rect r = Rect().LocalRect();
+    float w = m_texture->Width() / ctx.canvasScale, h = m_texture->Height() / ctx.canvasScale;
+    float x = m_align == TextAlign::Left ? r.x : m_align == TextAlign::Right ? r.x + r.width - w : r.Center().x - w * 0.5f;
+    float y = m_verticalAlign == VerticalAlign::Top      ? r.y + r.height - h
+              : m_verticalAlign == VerticalAlign::Bottom ? r.y
+                                                         : r.Center().y - h * 0.5f;
+    // Whole screen pixels keep glyphs crisp.
+    Matrix2D m = Object().LocalToWorld();
+    Vec2 origin = m.Apply({x, y});
+    Vec2 snapped{std::round(origin.x), std::round(origin.y)};
+    m.tx += snapped.x - origin.x;
+    m.ty += snapped.y - origin.y;
+    Vec2 corners[4] = {m.Apply({x, y}), m.Apply({x + w, y}), m.Apply({x + w, y + h}), m.Apply({x, y + h})};
+    Mesh mesh;
+    mesh.texture = m_texture;
+    Color tint = StateTint(); // the colour itself is in the rasterized pixels
+    mesh.AddQuad(corners, Color{tint.r, tint.g, tint.b, tint.a * Alpha() * ctx.alpha}.To32());
+    out.push_back(std::move(mesh));
+}
+
+void UiText::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
+    Graphic::Deserialize(j, ctx);
+    ReadField(j, "m_text", m_text);
+    ReadField(j, "m_font", m_font);
+    ReadField(j, "m_fontSize", m_fontSize);
+    if (auto it = j.find("m_align"); it != j.end() && it->is_string()) {
+        auto a = it->get<std::string>();
+        m_align = a == "left" ? TextAlign::Left : a == "right" ? TextAlign::Right : TextAlign::Center;
+    }
+    if (auto it = j.find("m_verticalAlign"); it != j.end() && it->is_string()) {
+        auto a = it->get<std::string>();
+        m_verticalAlign = a == "top" ? VerticalAlign::Top : a == "bottom" ? VerticalAlign::Bottom : VerticalAlign::Middle;
+    }
+    ReadField(j, "m_wrap", m_wrap);
+    ReadField(j, "m_autoSize", m_autoSize);
+    ReadField(j, "m_minFontSize", m_minFontSize);
+    ReadField(j, "m_outlineWidth", m_outlineWidth);
+    m_outlineColor = ReadColor(j, "m_outlineColor", m_outlineColor);
+}
+
+} // namespace engine
