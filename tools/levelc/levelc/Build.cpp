@@ -42,7 +42,8 @@ std::vector<Problem> WriteLevel(const CompiledLevel& level, const fs::path& dir,
     if (!WriteTextAtomic(dir / "level.json", MakeLevelTemplate(level).dump(2) + "\n", &error))
         problems.push_back({(dir / "level.json").string(), error});
     stamp.outputs.push_back("level.json");
-    if (problems.empty() && !WriteStamp(dir, stamp, &error)) problems.push_back({(dir / kStampName).string(), error});
+    if (problems.empty() && !WriteStamp(dir, stamp, &error))
+        problems.push_back({(dir / kStampName).string(), error});
     return problems;
 }
 
@@ -81,7 +82,8 @@ Outcome ProcessLevel(const LevelSource& source, const RunOptions& options) {
 // Output folders of levels that no longer exist; only folders this tool made (with a stamp) go.
 void PruneStale(const fs::path& levelsOut, const std::vector<LevelSource>& levels) {
     std::set<std::string> keys;
-    for (const auto& l : levels) keys.insert(l.key);
+    for (const auto& l : levels)
+        keys.insert(l.key);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(levelsOut, ec)) {
         std::string name = entry.path().filename().string();
@@ -106,13 +108,15 @@ int RunLevels(const RunOptions& options, std::ostream& report, std::ostream& err
 
     std::vector<Outcome> outcomes(levels.size());
     std::atomic<size_t> next{0};
-    unsigned jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : std::thread::hardware_concurrency();
+    unsigned jobs =
+        options.jobs > 0 ? static_cast<unsigned>(options.jobs) : std::thread::hardware_concurrency();
     jobs = std::clamp<unsigned>(jobs, 1, static_cast<unsigned>(std::max<size_t>(levels.size(), 1)));
     {
         std::vector<std::jthread> workers;
         for (unsigned t = 0; t < jobs; ++t)
             workers.emplace_back([&] {
-                for (size_t i = next++; i < levels.size(); i = next++) outcomes[i] = ProcessLevel(levels[i], options);
+                for (size_t i = next++; i < levels.size(); i = next++)
+                    outcomes[i] = ProcessLevel(levels[i], options);
             });
     }
 
@@ -125,7 +129,8 @@ int RunLevels(const RunOptions& options, std::ostream& report, std::ostream& err
         problems.insert(problems.end(), o.problems.begin(), o.problems.end());
         entries.push_back(o.entry);
     }
-    for (const auto& p : problems) errors << p.Format() << "\n";
+    for (const auto& p : problems)
+        errors << p.Format() << "\n";
 
     if (options.write && problems.empty()) {
         const fs::path levelsOut = options.out / "levels";

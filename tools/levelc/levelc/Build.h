@@ -9,9 +9,9 @@ namespace levelc {
 
 struct RunOptions {
     std::filesystem::path src;
-    std::filesystem::path out;          // the generated root; empty for check without a cache
-    bool write = true;                  // false: validate only
-    int jobs = 0;                       // 0: one per core
+    std::filesystem::path out; // the generated root; empty for check without a cache
+    bool write = true;         // false: validate only
+    int jobs = 0;              // 0: one per core
     std::vector<ExtraCheck> extraChecks;
 };
 

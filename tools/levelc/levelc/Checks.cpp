@@ -18,7 +18,9 @@ MaskClass At(const engine::Image& mask, PixelPos p) {
 }
 
 // SVG coordinates (y down) for messages: that is what an author can look up in the file.
-std::string SvgAt(PixelPos p) { return std::to_string(p.x) + "," + std::to_string(kCanvasSize - 1 - p.y); }
+std::string SvgAt(PixelPos p) {
+    return std::to_string(p.x) + "," + std::to_string(kCanvasSize - 1 - p.y);
+}
 
 std::string Percent(double share) {
     char buf[16];
@@ -41,11 +43,13 @@ public:
 
     void Run() {
         CheckPicture();
-        for (const Layer& layer : m_layers) CheckZones(layer);
+        for (const Layer& layer : m_layers)
+            CheckZones(layer);
         CheckHints();
         CheckPieceOverlap();
         if (m_hintsInside)
-            for (const Layer& layer : m_layers) CheckHintPath(layer);
+            for (const Layer& layer : m_layers)
+                CheckHintPath(layer);
     }
 
     void Fail(const std::string& message) { m_problems.push_back({m_level.source.Svg().string(), message}); }
@@ -55,12 +59,14 @@ public:
 private:
     void CheckPicture() {
         size_t clear = 0;
-        for (auto c : m_level.picture.Pixels()) clear += c.a < 255;
+        for (auto c : m_level.picture.Pixels())
+            clear += c.a < 255;
         double share = static_cast<double>(clear) / static_cast<double>(m_level.picture.Pixels().size());
         if (share > kMaxPictureClear)
             Fail("picture is " + Percent(share) + " transparent; it needs a full-canvas background");
         bool any = false;
-        for (auto c : m_level.piece.Pixels()) any = any || c.a >= 128;
+        for (auto c : m_level.piece.Pixels())
+            any = any || c.a >= 128;
         if (!any) Fail("piece layer draws nothing");
     }
 
@@ -88,7 +94,8 @@ private:
             }
             for (const Layer& layer : m_layers) {
                 MaskClass c = At(*layer.mask, p);
-                if (!IsZone(c)) Fail(name + " is on " + ClassName(c) + " in the " + layer.name + ", not on a zone");
+                if (!IsZone(c))
+                    Fail(name + " is on " + ClassName(c) + " in the " + layer.name + ", not on a zone");
             }
         }
     }
@@ -114,8 +121,9 @@ private:
             }
             double share = zone ? static_cast<double>(near) / static_cast<double>(zone) : 1.0;
             if (share < kMinZoneNearPiece)
-                Fail(std::string("only ") + Percent(share) + " of the " + layer.name + "'s zone pixels lie within " +
-                     std::to_string(static_cast<int>(kPieceReach)) + " px of the piece");
+                Fail(std::string("only ") + Percent(share) + " of the " + layer.name +
+                     "'s zone pixels lie within " + std::to_string(static_cast<int>(kPieceReach)) +
+                     " px of the piece");
         }
     }
 
@@ -131,7 +139,8 @@ private:
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx) {
                     if (dx * dx + dy * dy > radius * radius) continue;
-                    PixelPos p{static_cast<int>(std::lround(cx)) + dx, static_cast<int>(std::lround(cy)) + dy};
+                    PixelPos p{static_cast<int>(std::lround(cx)) + dx,
+                               static_cast<int>(std::lround(cy)) + dy};
                     if (!layer.mask->Contains(p.x, p.y)) continue;
                     MaskClass c = At(*layer.mask, p);
                     touched |= 1u << static_cast<int>(c);
@@ -151,7 +160,8 @@ private:
         }
         for (MaskClass z : kZoneClasses)
             if (layer.stats.counts[static_cast<int>(z)] > 0 && !(touched >> static_cast<int>(z) & 1))
-                Fail(std::string("the hint path never reaches the ") + ClassName(z) + " zone of the " + layer.name);
+                Fail(std::string("the hint path never reaches the ") + ClassName(z) + " zone of the " +
+                     layer.name);
     }
 
     const CompiledLevel& m_level;
@@ -202,8 +212,8 @@ MaskStats MeasureMask(const engine::Image& mask) {
 std::string LevelReport::Line() const {
     char buf[256];
     if (compiled)
-        std::snprintf(buf, sizeof buf, "%-26s %-4s  zones=%-5s  dead=%-2d  hard=%-5s  hints=%-2zu", key.c_str(),
-                      Ok() ? "ok" : "FAIL", zones.c_str(), deadZones, hard.c_str(), hints);
+        std::snprintf(buf, sizeof buf, "%-26s %-4s  zones=%-5s  dead=%-2d  hard=%-5s  hints=%-2zu",
+                      key.c_str(), Ok() ? "ok" : "FAIL", zones.c_str(), deadZones, hard.c_str(), hints);
     else
         std::snprintf(buf, sizeof buf, "%-26s %-4s", key.c_str(), "FAIL");
     std::string line = buf;
@@ -211,7 +221,8 @@ std::string LevelReport::Line() const {
         line += "  " + problems.front().message;
         if (problems.size() > 1) line += " (+" + std::to_string(problems.size() - 1) + " more)";
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return line;
 }
 
@@ -226,7 +237,8 @@ LevelReport ValidateLevel(const CompiledLevel& level, const std::vector<ExtraChe
     Checker checker(level);
     checker.Run();
     for (const auto& check : extra)
-        for (const auto& message : check(level)) checker.Fail(message);
+        for (const auto& message : check(level))
+            checker.Fail(message);
     LevelReport report;
     report.key = level.source.key;
     report.compiled = true;

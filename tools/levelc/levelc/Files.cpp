@@ -21,14 +21,13 @@ std::optional<std::string> ReadText(const fs::path& path) {
 
 fs::path TempNameFor(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(counter++));
+    return target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) +
+                                   "-" + std::to_string(counter++));
 }
 
 namespace {
 
-template <typename Write>
-bool Commit(const fs::path& target, std::string* error, Write write) {
+template <typename Write> bool Commit(const fs::path& target, std::string* error, Write write) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     fs::path temp = TempNameFor(target);

@@ -41,8 +41,8 @@ bool ReadCentre(const Frame& frame, const char** names, const char** values, Par
         if (!text) continue; // absent means 0
         auto v = ParseLength(text);
         if (!v) {
-            SetError(error, "hint circle " + std::to_string(st.result.centres.size()) + " has " + attr + "=\"" +
-                                text + "\"; use plain numbers");
+            SetError(error, "hint circle " + std::to_string(st.result.centres.size()) + " has " + attr +
+                                "=\"" + text + "\"; use plain numbers");
             return false;
         }
         *out = *v;
@@ -67,7 +67,8 @@ void OnStart(GMarkupParseContext*, const char* rawName, const char** names, cons
     const char* id = Attribute(names, values, "id");
     if (id && std::strcmp(id, "hints") == 0) {
         if (name != "g") return SetError(error, "the element with id \"hints\" must be a <g> group");
-        if (!frame.plain) return SetError(error, "the hints group must sit in the root or in plain <g> groups");
+        if (!frame.plain)
+            return SetError(error, "the hints group must sit in the root or in plain <g> groups");
         if (frame.inHints) return SetError(error, "a hints group inside the hints group");
         frame.inHints = true;
         ++st.hintGroups;
@@ -94,10 +95,12 @@ HintParse ParseHints(const std::string& svgText) {
     GMarkupParser parser{};
     parser.start_element = OnStart;
     parser.end_element = OnEnd;
-    GMarkupParseContext* ctx = g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &st, nullptr);
+    GMarkupParseContext* ctx =
+        g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &st, nullptr);
     GError* err = nullptr;
-    bool parsed = g_markup_parse_context_parse(ctx, svgText.data(), static_cast<gssize>(svgText.size()), &err) &&
-                  g_markup_parse_context_end_parse(ctx, &err);
+    bool parsed =
+        g_markup_parse_context_parse(ctx, svgText.data(), static_cast<gssize>(svgText.size()), &err) &&
+        g_markup_parse_context_end_parse(ctx, &err);
     g_markup_parse_context_free(ctx);
     HintParse& r = st.result;
     if (!parsed) {

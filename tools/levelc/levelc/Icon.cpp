@@ -5,7 +5,8 @@
 
 namespace levelc {
 
-bool RenderIcon(const std::filesystem::path& svg, const std::filesystem::path& png, int size, std::string* error) {
+bool RenderIcon(const std::filesystem::path& svg, const std::filesystem::path& png, int size,
+                std::string* error) {
     constexpr int kMaxSize = 4096;
     if (size <= 0 || size > kMaxSize) {
         if (error) *error = "size must be between 1 and " + std::to_string(kMaxSize);

@@ -5,6 +5,7 @@
 
 namespace levelc {
 
-bool RenderIcon(const std::filesystem::path& svg, const std::filesystem::path& png, int size, std::string* error);
+bool RenderIcon(const std::filesystem::path& svg, const std::filesystem::path& png, int size,
+                std::string* error);
 
 } // namespace levelc

@@ -41,7 +41,8 @@ void ScanFolder(const fs::path& dir, int digits, bool bonus, Discovery& out) {
         }
         auto [it, fresh] = byNumber.emplace(m[1].str(), name);
         if (!fresh) {
-            out.problems.push_back({path.string(), "number " + m[1].str() + " is also used by " + it->second});
+            out.problems.push_back(
+                {path.string(), "number " + m[1].str() + " is also used by " + it->second});
             continue;
         }
         out.levels.push_back({bonus ? "bonus-" + name : name, name, bonus, path});
@@ -55,8 +56,8 @@ std::string Percent(double share) {
 }
 
 // Renders and snaps one mask layer; empty when the layer is absent or broken (with a problem).
-std::optional<engine::Image> CompileMask(const SvgDocument& doc, const std::string& layer, const std::string& file,
-                                         std::vector<Problem>& problems) {
+std::optional<engine::Image> CompileMask(const SvgDocument& doc, const std::string& layer,
+                                         const std::string& file, std::vector<Problem>& problems) {
     std::string error;
     engine::Image rendered = doc.Render(layer, kCanvasSize, kCanvasSize, &error);
     if (rendered.Empty()) {
@@ -65,9 +66,10 @@ std::optional<engine::Image> CompileMask(const SvgDocument& doc, const std::stri
     }
     SnapResult snap = SnapMask(rendered);
     if (snap.OffShare() > kMaxOffShare) {
-        problems.push_back({file, layer + " has " + Percent(snap.OffShare()) + " pixels of no class colour (" +
-                                      HexColour(snap.firstOffColour) + " at " + std::to_string(snap.firstOffX) +
-                                      "," + std::to_string(snap.firstOffY) + ")"});
+        problems.push_back({file, layer + " has " + Percent(snap.OffShare()) +
+                                      " pixels of no class colour (" + HexColour(snap.firstOffColour) +
+                                      " at " + std::to_string(snap.firstOffX) + "," +
+                                      std::to_string(snap.firstOffY) + ")"});
         return std::nullopt;
     }
     return std::move(snap.mask);
@@ -129,13 +131,15 @@ CompileResult CompileLevel(const LevelSource& source) {
 
     for (const char* layer : {"picture", "piece", "mask"})
         if (!doc->HasLayer(layer))
-            problems.push_back({svgFile, std::string("missing layer \"") + layer + "\" (<g id=\"" + layer + "\">)"});
+            problems.push_back(
+                {svgFile, std::string("missing layer \"") + layer + "\" (<g id=\"" + layer + "\">)"});
 
     HintParse hints = ParseHints(*svgText);
     if (!hints.ok) problems.push_back({svgFile, hints.error});
     if (!problems.empty()) return result;
 
-    for (Point p : hints.centres) level.hints.push_back(CanvasPixel(p));
+    for (Point p : hints.centres)
+        level.hints.push_back(CanvasPixel(p));
     for (auto [layer, image] : {std::pair{"picture", &level.picture}, std::pair{"piece", &level.piece}}) {
         *image = doc->Render(layer, kDisplaySize, kDisplaySize, &error);
         if (image->Empty()) problems.push_back({svgFile, std::string(layer) + ": " + error});

@@ -10,7 +10,9 @@ using nlohmann::json;
 
 namespace {
 
-bool PositiveNumber(const json& v) { return v.is_number() && v.get<double>() > 0; }
+bool PositiveNumber(const json& v) {
+    return v.is_number() && v.get<double>() > 0;
+}
 
 } // namespace
 
@@ -27,8 +29,8 @@ std::optional<LevelSettings> ParseLevelSettings(const std::string& text, std::st
     }
     if (!doc.is_object()) return fail("expected a JSON object");
 
-    static const std::set<std::string> kKeys = {"title",    "hintRadius",  "tutorial", "tutorialSpeed",
-                                                "penWidth", "specialLogic"};
+    static const std::set<std::string> kKeys = {"title",         "hintRadius", "tutorial",
+                                                "tutorialSpeed", "penWidth",   "specialLogic"};
     for (const auto& [key, value] : doc.items())
         if (!kKeys.count(key)) return fail("unknown key \"" + key + "\"");
 

@@ -58,7 +58,8 @@ json MakeLevelTemplate(const CompiledLevel& level) {
                       {"m_hintPixels", hintPixels}};
     return {{"name", "Level " + level.source.key},
             {"components", json::array({component})},
-            {"children", json::array({Sprite("Picture", "picture.png", 0), Sprite("Piece", "piece.png", 1),
+            {"children", json::array({Sprite("Picture", "picture.png", 0),
+                                      Sprite("Piece", "piece.png", 1),
                                       {{"name", "Hints"}, {"children", hintObjects}}})}};
 }
 

@@ -8,7 +8,7 @@ namespace levelc {
 namespace {
 
 constexpr int kNearDistance = 60;  // within this RGB distance a pixel simply is that class
-constexpr int kBlendDistance = 40; // how far an edge pixel may sit from the line between two classes
+constexpr int kBlendDistance = 40; // how far an edge pixel may sit from a mix of the classes around it
 constexpr int kBlendReach = 2;     // the classes an edge pixel may blend, within this many pixels
 constexpr uint8_t kOpaque = 250;
 
@@ -40,17 +40,61 @@ int Nearest(Rgb p, int* distSq) {
     return best;
 }
 
-// The class p blends towards on the segment a..b, or -1 when p is not near that segment.
-int BlendEnd(Rgb p, int a, int b) {
-    const auto& ca = kMaskColours[a];
-    const auto& cb = kMaskColours[b];
-    double ux = cb.r - ca.r, uy = cb.g - ca.g, uz = cb.b - ca.b;
-    double vx = p.r - ca.r, vy = p.g - ca.g, vz = p.b - ca.b;
-    double t = (ux * vx + uy * vy + uz * vz) / (ux * ux + uy * uy + uz * uz);
-    if (t < 0 || t > 1) return -1;
-    double dx = vx - t * ux, dy = vy - t * uy, dz = vz - t * uz;
-    if (dx * dx + dy * dy + dz * dz > kBlendDistance * kBlendDistance) return -1;
-    return t < 0.5 ? a : b;
+// Anti-aliasing mixes the classes that meet at a pixel: two along an edge, three where an edge
+// meets a seam. The class with the largest share of the mix whose colour is nearest p, or -1 when
+// p is not close to any mix of the classes in `around`.
+int BlendClass(Rgb p, unsigned around) {
+    int ids[kMaskClassCount];
+    int n = 0;
+    for (int k = 0; k < kMaskClassCount; ++k)
+        if (around >> k & 1) ids[n++] = k;
+    int best = -1;
+    double bestDistSq = kBlendDistance * kBlendDistance;
+    auto consider = [&](const int* cls, int count) {
+        // Least-squares weights of p = A + u (B - A) + v (C - A), kept only inside the simplex.
+        double e[2][3] = {}, q[3];
+        const auto& a = kMaskColours[cls[0]];
+        q[0] = p.r - a.r, q[1] = p.g - a.g, q[2] = p.b - a.b;
+        for (int i = 1; i < count; ++i) {
+            const auto& c = kMaskColours[cls[i]];
+            e[i - 1][0] = c.r - a.r, e[i - 1][1] = c.g - a.g, e[i - 1][2] = c.b - a.b;
+        }
+        auto dot = [](const double* x, const double* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; };
+        double w[2] = {0, 0};
+        if (count == 2) {
+            w[0] = dot(q, e[0]) / dot(e[0], e[0]);
+        } else {
+            double m00 = dot(e[0], e[0]), m01 = dot(e[0], e[1]), m11 = dot(e[1], e[1]);
+            double det = m00 * m11 - m01 * m01;
+            if (det == 0) return;
+            double r0 = dot(q, e[0]), r1 = dot(q, e[1]);
+            w[0] = (r0 * m11 - r1 * m01) / det;
+            w[1] = (r1 * m00 - r0 * m01) / det;
+        }
+        double w0 = 1 - w[0] - w[1];
+        if (w[0] < 0 || w[1] < 0 || w0 < 0) return;
+        double d[3];
+        for (int j = 0; j < 3; ++j)
+            d[j] = q[j] - w[0] * e[0][j] - w[1] * e[1][j];
+        double distSq = dot(d, d);
+        if (distSq > bestDistSq) return;
+        bestDistSq = distSq;
+        double shares[3] = {w0, w[0], w[1]};
+        int top = 0;
+        for (int i = 1; i < count; ++i)
+            if (shares[i] > shares[top]) top = i;
+        best = cls[top];
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            int pair[2] = {ids[i], ids[j]};
+            consider(pair, 2);
+            for (int k = j + 1; k < n; ++k) {
+                int triple[3] = {ids[i], ids[j], ids[k]};
+                consider(triple, 3);
+            }
+        }
+    return best;
 }
 
 } // namespace
@@ -106,17 +150,16 @@ SnapResult SnapMask(const engine::Image& rendered) {
             int k = cls[i];
             engine::Color32 c = rendered.Pixels()[i];
             if (k < 0 && c.a >= kOpaque) {
-                unsigned around = 0;
+                // White is always a candidate: at a seam between two zones the background shows
+                // through the anti-aliasing of both.
+                unsigned around = 1u << static_cast<int>(MaskClass::White);
                 for (int dy = -kBlendReach; dy <= kBlendReach; ++dy)
                     for (int dx = -kBlendReach; dx <= kBlendReach; ++dx)
                         if (rendered.Contains(x + dx, y + dy)) {
                             int j = cls[static_cast<size_t>(y + dy) * w + x + dx];
                             if (j >= 0) around |= 1u << j;
                         }
-                Rgb p = OverWhite(c);
-                for (int a = 0; a < kMaskClassCount && k < 0; ++a)
-                    for (int b = a + 1; b < kMaskClassCount && k < 0; ++b)
-                        if ((around >> a & 1) && (around >> b & 1)) k = BlendEnd(p, a, b);
+                k = BlendClass(OverWhite(c), around);
             }
             if (k < 0) {
                 if (!haveFirst) {

@@ -30,12 +30,14 @@ const char* ClassName(MaskClass c);
 
 // The class of an already snapped pixel; false for anything else.
 bool ClassOf(engine::Color32 c, MaskClass* out);
-inline bool IsZone(MaskClass c) { return c != MaskClass::White && c != MaskClass::Black; }
+inline bool IsZone(MaskClass c) {
+    return c != MaskClass::White && c != MaskClass::Black;
+}
 
 struct SnapResult {
-    engine::Image mask;      // only the seven class colours, alpha 255
-    size_t offPixels = 0;    // pixels far from every class colour and not an edge between two classes
-    int firstOffX = 0;       // the first such pixel in SVG coordinates (y down, top row first)
+    engine::Image mask;   // only the seven class colours, alpha 255
+    size_t offPixels = 0; // pixels far from every class colour and from every blend of the classes nearby
+    int firstOffX = 0;    // the first such pixel in SVG coordinates (y down, top row first)
     int firstOffY = 0;
     engine::Color32 firstOffColour{};
     double OffShare() const {
@@ -44,8 +46,8 @@ struct SnapResult {
     }
 };
 
-// Pixels close to a class colour take it; anti-aliased blends between two classes found nearby take
-// the nearer of the two; the rest are counted as off and take the nearest class.
+// Pixels close to a class colour take it; anti-aliased blends of the classes found within two pixels
+// take the class with the largest share; the rest are counted as off and take the nearest class.
 SnapResult SnapMask(const engine::Image& rendered);
 
 // "#7f7f7f", or "#7f7f7f80" when not opaque.

@@ -1,5 +1,6 @@
 #include "levelc/Stamp.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -28,11 +29,16 @@ std::string InputTimes(const LevelSource& source) {
 }
 
 std::string ToolIdentity() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    auto size = fs::file_size(exe, ec);
-    return ec ? std::string() : TimeOf(exe) + " " + std::to_string(size);
+    // By content rather than time: relinking an unchanged compiler must not rebuild every level.
+    static const std::string identity = [] {
+        auto bytes = ReadText("/proc/self/exe");
+        if (!bytes) return std::string();
+        uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (unsigned char ch : *bytes)
+            hash = (hash ^ ch) * 1099511628211ull;
+        return std::to_string(bytes->size()) + ":" + std::to_string(hash);
+    }();
+    return identity;
 }
 
 std::optional<Stamp> ReadStamp(const fs::path& dir) {
@@ -57,9 +63,15 @@ std::optional<Stamp> ReadStamp(const fs::path& dir) {
 }
 
 bool WriteStamp(const fs::path& dir, const Stamp& s, std::string* error) {
-    json j = {{"version", kStampVersion}, {"tool", s.tool},          {"inputs", s.inputs},
-              {"outputs", s.outputs},     {"key", s.entry.key},      {"title", s.entry.title},
-              {"bonus", s.entry.bonus},   {"tutorial", s.entry.tutorial}, {"line", s.line}};
+    json j = {{"version", kStampVersion},
+              {"tool", s.tool},
+              {"inputs", s.inputs},
+              {"outputs", s.outputs},
+              {"key", s.entry.key},
+              {"title", s.entry.title},
+              {"bonus", s.entry.bonus},
+              {"tutorial", s.entry.tutorial},
+              {"line", s.line}};
     return WriteTextAtomic(dir / kStampName, j.dump(2) + "\n", error);
 }
 

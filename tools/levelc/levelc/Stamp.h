@@ -14,11 +14,11 @@ namespace levelc {
 inline const char* kStampName = ".levelc-stamp.json";
 
 struct Stamp {
-    std::string tool;    // identity of the compiler binary that made the outputs
-    std::string inputs;  // modification times of the sources
+    std::string tool;   // identity of the compiler binary that made the outputs
+    std::string inputs; // modification times of the sources
     std::vector<std::string> outputs;
     CatalogueEntry entry;
-    std::string line;    // the report line of that build
+    std::string line; // the report line of that build
 };
 
 // Modification times of the level's sources, or empty when one is missing.

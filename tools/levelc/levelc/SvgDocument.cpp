@@ -38,7 +38,9 @@ std::optional<SvgDocument> SvgDocument::FromData(const std::string& data, std::s
     return SvgDocument(handle);
 }
 
-SvgDocument::SvgDocument(SvgDocument&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+SvgDocument::SvgDocument(SvgDocument&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = nullptr;
+}
 
 SvgDocument& SvgDocument::operator=(SvgDocument&& other) noexcept {
     if (this != &other) {

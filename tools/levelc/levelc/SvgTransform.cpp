@@ -10,10 +10,13 @@ namespace levelc {
 
 namespace {
 
-bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == ','; }
+bool IsSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == ',';
+}
 
 void SkipSpace(const std::string& s, size_t& i) {
-    while (i < s.size() && IsSpace(s[i])) ++i;
+    while (i < s.size() && IsSpace(s[i]))
+        ++i;
 }
 
 Affine Rotation(double degrees) {
@@ -21,7 +24,9 @@ Affine Rotation(double degrees) {
     return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
 }
 
-Affine Translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
+Affine Translation(double x, double y) {
+    return {1, 0, 0, 1, x, y};
+}
 
 std::optional<Affine> Make(const std::string& name, const std::vector<double>& v) {
     size_t n = v.size();
@@ -40,7 +45,7 @@ std::optional<Affine> Make(const std::string& name, const std::vector<double>& v
 } // namespace
 
 Affine Affine::Then(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
 }
 
@@ -53,10 +58,13 @@ std::optional<Affine> ParseTransform(const std::string& s, std::string* error) {
     };
     for (SkipSpace(s, i); i < s.size(); SkipSpace(s, i)) {
         size_t start = i;
-        while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i])))
+            ++i;
         std::string name = s.substr(start, i - start);
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-        if (name.empty() || i >= s.size() || s[i] != '(') return fail("expected a function such as translate(x y)");
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
+        if (name.empty() || i >= s.size() || s[i] != '(')
+            return fail("expected a function such as translate(x y)");
         ++i;
         std::vector<double> args;
         for (SkipSpace(s, i); i < s.size() && s[i] != ')'; SkipSpace(s, i)) {
@@ -77,13 +85,15 @@ std::optional<Affine> ParseTransform(const std::string& s, std::string* error) {
 
 std::optional<double> ParseLength(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     if (i < text.size() && text[i] == '+') ++i;
     double v = 0;
     auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v);
     if (ec != std::errc()) return std::nullopt;
     std::string rest(end, text.data() + text.size());
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+        rest.pop_back();
     if (rest.empty() || rest == "px") return v;
     return std::nullopt;
 }
