@@ -73,6 +73,14 @@ void TalloGameConfig::Apply(const nlohmann::json& document, std::vector<std::str
     });
 }
 
+void TalloGameConfig::CopyFields(const std::vector<std::string>& names, const TalloGameConfig& from) {
+    auto all = from.ToJson();
+    auto picked = nlohmann::json::object();
+    for (const auto& name : names)
+        if (all.contains(name)) picked[name] = all[name];
+    Apply(picked);
+}
+
 nlohmann::json TalloGameConfig::ToJson() const {
     nlohmann::json j = nlohmann::json::object();
     ForEachField(const_cast<TalloGameConfig&>(*this), [&](const char* name, auto& field) { j[name] = field; });

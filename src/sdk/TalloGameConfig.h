@@ -32,5 +32,7 @@ struct TalloGameConfig {
     // Applies the fields present in a remote document. A field of the wrong type
     // keeps its previous value and is reported in `rejected`.
     void Apply(const nlohmann::json& document, std::vector<std::string>* rejected = nullptr);
+    // Copies the named fields from another record (the values a rejected field keeps).
+    void CopyFields(const std::vector<std::string>& names, const TalloGameConfig& from);
     nlohmann::json ToJson() const;
 };

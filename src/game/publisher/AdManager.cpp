@@ -1,0 +1,16 @@
+#include "game/publisher/AdManager.h"
+
+#include "engine/Template.h"
+#include "game/core/ConfigManager.h"
+
+DRAWFIX_REGISTER_COMPONENT(NativeAdClickHandler);
+
+void AdManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    config = store.Ref<ConfigManager>(j, "config").get();
+}
+
+std::vector<int> AdManager::AdsLevels() const {
+    return config && config->m_ads ? config->m_ads->levelWithAds : std::vector<int>{};
+}
+
+int AdManager::AdsPeriod() const { return config && config->m_ads ? config->m_ads->adsPeriod : 0; }

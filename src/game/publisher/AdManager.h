@@ -1,0 +1,24 @@
+#pragma once
+// Leftovers of the ad configuration: the two values of the ad settings, which the
+// after-level flow copies but no decision reads (the SDK decides what plays), and
+// a component that swallows pointer presses on a native ad.
+#include <vector>
+
+#include "engine/ConfigStore.h"
+#include "engine/SceneObject.h"
+
+class ConfigManager;
+
+class AdManager {
+public:
+    ConfigManager* config = nullptr;
+
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+    std::vector<int> AdsLevels() const;
+    int AdsPeriod() const;
+};
+
+class NativeAdClickHandler : public engine::Component {
+public:
+    void OnPointerDown() {}
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The SDK's own house-ad network: rewarded videos, interstitials and a banner.
+// Each format loads on the unscaled clock for its load time and fills with its
+// fill rate; a load that brings nothing is retried after a delay. Close callbacks
+// always come exactly once, on the main thread.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Event.h"
+#include "sdk/TalloAdPresenter.h"
+#include "sdk/TalloSdkSettings.h"
+
+namespace engine {
+class Engine;
+}
+
+class TalloAdNetwork : public engine::Trackable {
+public:
+    // Reports what happened to ads, for the analytics transport: a name and its values.
+    using Reporter = std::function<void(const std::string&, nlohmann::json)>;
+
+    void Start(const TalloSdkSettings& settings, Reporter reporter);
+    bool Started() const { return m_started; }
+    // New settings for one format; its loaded ad is dropped and a load begins now.
+    void Configure(TalloAdFormat format, const TalloAdFormatSettings& settings);
+    void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter) { m_presenter = std::move(presenter); }
+
+    bool IsAvailable(TalloAdFormat format);
+    // onClose(earned) once when the video closes; false on the next frame when none can play.
+    void ShowRewarded(const std::string& placement, std::function<void(bool)> onClose);
+    // True when an interstitial starts; onClose then runs once when it closes.
+    bool ShowInterstitial(const std::string& placement, std::function<void()> onClose);
+    void SetBannerRequested(bool requested);
+    bool IsBannerVisible();
+    const std::optional<TalloAdView>& Playing() const { return m_playing; }
+    // Ends the playing ad now; a rewarded video earns only when its time was up.
+    void Close();
+    // Once per frame: loads progress and the presenter hears of banner changes.
+    void Update();
+
+private:
+    struct Slot {
+        TalloAdFormatSettings settings;
+        enum class State { Idle, Loading, Ready } state = State::Idle;
+        double readyAt = 0;
+        bool fills = false;
+        double lastClosedAt = -1e300;
+    };
+    Slot& SlotOf(TalloAdFormat format);
+    void BeginLoad(Slot& slot, double at);
+    void Advance(Slot& slot);
+    bool BeginPlay(TalloAdFormat format, const std::string& placement);
+    void TimeUp(uint64_t play);
+    void Finish(bool earned);
+    double Now();
+
+    bool m_started = false;
+    Reporter m_reporter;
+    std::shared_ptr<TalloAdPresenter> m_presenter;
+    std::mt19937_64 m_random;
+    Slot m_rewarded, m_interstitial, m_banner;
+    const engine::Engine* m_engine = nullptr; // the engine whose clock the loads were timed on
+    std::optional<TalloAdView> m_playing;
+    uint64_t m_play = 0;
+    bool m_timeUp = false;
+    std::function<void(bool)> m_onClose;
+    bool m_bannerRequested = true; // the banner shows once loaded until hidden
+    bool m_bannerVisible = false;
+};

@@ -1,0 +1,208 @@
+#include "sdk/TalloRemoteSwitches.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "sdk/HttpFetch.h"
+
+namespace {
+
+// Far deeper than any switch document; shallow enough that parsing stays cheap.
+constexpr int kMaxNesting = 16;
+// A download gets this much beyond its own time-out before it is given up.
+constexpr std::chrono::milliseconds kGrace{250};
+
+void LogRejected(const std::vector<std::string>& rejected) {
+    for (const auto& name : rejected)
+        engine::Log::Warning("Remote switch '" + name + "' has the wrong type; its previous value is kept.");
+}
+
+std::optional<nlohmann::json> ParseObject(const std::string& text) {
+    if (!JsonNestingWithin(text, kMaxNesting)) return std::nullopt;
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    return doc;
+}
+
+} // namespace
+
+bool JsonNestingWithin(const std::string& text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '{' || ch == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// A download shared with its thread, which may outlive the SDK state if the
+// transfer overruns its own time-out.
+struct TalloRemoteSwitches::Job {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    HttpFetchResult result;
+};
+
+TalloRemoteSwitches::TalloRemoteSwitches() = default;
+TalloRemoteSwitches::~TalloRemoteSwitches() = default;
+
+void TalloRemoteSwitches::Configure(Source source) {
+    m_source = std::move(source);
+    m_job.reset();
+    m_downloaded = TalloGameConfig{};
+    m_hasDownloaded = false;
+    m_local.reset();
+    Compose();
+}
+
+void TalloRemoteSwitches::Set(const TalloGameConfig& config) {
+    m_downloaded = config;
+    m_local.reset();
+    Compose();
+}
+
+void TalloRemoteSwitches::Compose() {
+    m_current = m_downloaded;
+    if (m_local) m_current.Apply(*m_local); // wrong types were reported when the file was read
+}
+
+void TalloRemoteSwitches::LoadCache() {
+    if (m_source.cachePath.empty()) return;
+    auto text = engine::ReadFile(m_source.cachePath, 1 << 20);
+    if (!text) return; // first run
+    auto doc = ParseObject(*text);
+    if (!doc || !doc->contains("switches") || !(*doc)["switches"].is_object()) {
+        engine::Log::Warning("The cached remote switches are unreadable; the defaults are used until a download.");
+        return;
+    }
+    std::vector<std::string> rejected;
+    m_downloaded = TalloGameConfig{};
+    m_downloaded.Apply((*doc)["switches"], &rejected);
+    LogRejected(rejected);
+    m_hasDownloaded = true;
+    Compose();
+}
+
+void TalloRemoteSwitches::SaveCache() const {
+    if (m_source.cachePath.empty()) return;
+    nlohmann::json doc = {{"version", 1}, {"switches", m_downloaded.ToJson()}};
+    if (!engine::WriteFileAtomic(m_source.cachePath, doc.dump(2) + "\n", true))
+        engine::Log::Warning("The remote switches cannot be cached in the data directory.");
+}
+
+bool TalloRemoteSwitches::ApplyDownloaded(const std::string& text) {
+    auto doc = ParseObject(text);
+    if (!doc) return false;
+    std::vector<std::string> rejected;
+    TalloGameConfig next;
+    next.Apply(*doc, &rejected);
+    next.CopyFields(rejected, m_downloaded);
+    LogRejected(rejected);
+    m_downloaded = next;
+    m_hasDownloaded = true;
+    Compose();
+    return true;
+}
+
+void TalloRemoteSwitches::StartFetch() {
+    if (m_source.url.empty() || m_job) return;
+    auto job = std::make_shared<Job>();
+    m_job = job;
+    m_jobStart = Clock::now();
+    std::thread([job, url = m_source.url, timeout = m_source.timeoutMs, limit = m_source.maxBytes] {
+        auto result = HttpGet(url, timeout, limit);
+        std::lock_guard lock(job->mutex);
+        job->result = std::move(result);
+        job->done = true;
+        job->cv.notify_all();
+    }).detach();
+}
+
+bool TalloRemoteSwitches::Poll(bool wait) {
+    if (!m_job) return true;
+    auto deadline = m_jobStart + std::chrono::milliseconds(m_source.timeoutMs) + kGrace;
+    HttpFetchResult result;
+    {
+        std::unique_lock lock(m_job->mutex);
+        if (wait) m_job->cv.wait_until(lock, deadline, [&] { return m_job->done; });
+        if (m_job->done) {
+            result = std::move(m_job->result);
+        } else if (Clock::now() >= deadline) {
+            result.error = "no complete answer within " + std::to_string(m_source.timeoutMs) + " ms";
+        } else {
+            return false;
+        }
+    }
+    m_job.reset(); // an overrunning thread keeps its own share of the job
+    Finish(result);
+    return true;
+}
+
+void TalloRemoteSwitches::Finish(const HttpFetchResult& result) {
+    if (m_source.refreshSeconds > 0)
+        m_nextRefresh = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(m_source.refreshSeconds));
+    const char* kept = m_hasDownloaded ? "the cached values stay" : "the defaults stay";
+    if (!result.ok) {
+        engine::Log::Warning("Remote switches were not downloaded (" + result.error + "); " + kept + ".");
+        return;
+    }
+    if (!ApplyDownloaded(result.body)) {
+        engine::Log::Warning(std::string("The remote switches answer is not a JSON object; ") + kept + ".");
+        return;
+    }
+    SaveCache();
+}
+
+float TalloRemoteSwitches::FetchProgress() const {
+    if (!m_job) return 1.f;
+    double spent = std::chrono::duration<double, std::milli>(Clock::now() - m_jobStart).count();
+    return static_cast<float>(std::min(1.0, spent / std::max(1, m_source.timeoutMs)));
+}
+
+void TalloRemoteSwitches::ApplyLocalFile() {
+    if (m_source.localFile.empty()) return;
+    const auto& path = m_source.localFile;
+    auto text = engine::ReadFile(path, 1 << 20);
+    if (!text) {
+        engine::Log::Error("Remote switches file '" + path + "' cannot be read; defaults kept.");
+        return;
+    }
+    auto doc = ParseObject(*text);
+    if (!doc) {
+        engine::Log::Error("Remote switches file '" + path + "' is not a JSON object; defaults kept.");
+        return;
+    }
+    std::vector<std::string> rejected;
+    TalloGameConfig probe = m_current;
+    probe.Apply(*doc, &rejected);
+    LogRejected(rejected);
+    m_local = std::move(doc);
+    Compose();
+}
+
+void TalloRemoteSwitches::Update() {
+    if (m_job) {
+        Poll(false);
+        return;
+    }
+    if (m_source.refreshSeconds > 0 && m_nextRefresh != Clock::time_point{} && Clock::now() >= m_nextRefresh)
+        StartFetch();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The SDK's own settings, read from its settings file (the asset
+// "config/TalloSettings.json" unless the host names another file). No keys here:
+// those come from the environment or the user's keys file (TalloConfig.h).
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+enum class TalloAdFormat { Rewarded, Interstitial, Banner };
+
+struct TalloAdFormatSettings {
+    bool enabled = true;
+    double fillRate = 1.0;   // chance that one load brings an ad, 0..1
+    double loadTime = 1.0;   // seconds of unscaled time one load takes
+    double retryDelay = 5.0; // seconds before a load that brought nothing is tried again
+    double duration = 5.0;   // seconds a full-screen ad plays
+    bool skip = false;       // rewarded: the player skips the video, so it earns nothing
+    double minInterval = 0;  // seconds from the end of one ad of this format to the next
+};
+
+struct TalloRatePolicy {
+    int minSessions = 1;
+    int minLevels = 3;
+    int repeatAfterSessions = 3; // sessions between two prompts while not rated; 0: never again
+};
+
+struct TalloSdkSettings {
+    // Remote gameplay switches; no address means no download.
+    std::string remoteUrl;
+    int remoteTimeoutMs = 1500;
+    size_t remoteMaxBytes = 64 * 1024;
+    double remoteRefreshSeconds = 0; // 0: fetched once at start-up
+
+    uint64_t adSeed = 0; // 0: a fresh seed every run
+    TalloAdFormatSettings rewarded{true, 1.0, 2.0, 5.0, 30.0, false, 0};
+    TalloAdFormatSettings interstitial{true, 1.0, 1.0, 5.0, 5.0, false, 0};
+    TalloAdFormatSettings banner{true, 1.0, 1.0, 5.0, 0, false, 0};
+
+    bool analyticsEnabled = true;
+    size_t analyticsMaxBytes = 1024 * 1024;
+    int analyticsKeepFiles = 3;
+
+    std::string stringsFolder = "strings"; // below the assets folder
+    std::string fallbackLanguage = "en";
+
+    std::string gdprApplicable = "auto"; // "yes", "no", "unknown" or "auto" (from the locale's region)
+
+    TalloRatePolicy ratePrompt;
+
+    const TalloAdFormatSettings& Format(TalloAdFormat format) const;
+    TalloAdFormatSettings& Format(TalloAdFormat format);
+
+    // Reads the fields present; a field of the wrong type or out of range keeps its
+    // default and is named in problems.
+    static TalloSdkSettings FromJson(const nlohmann::json& document, std::vector<std::string>* problems);
+};

@@ -1,0 +1,69 @@
+#include "sdk/TalloStrings.h"
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr size_t kMaxTableBytes = 4u << 20;
+}
+
+std::string TalloFormat(std::string_view pattern, const TalloStrings::Values& values) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char ch = pattern[i];
+        bool next = i + 1 < pattern.size();
+        if ((ch == '{' || ch == '}') && next && pattern[i + 1] == ch) {
+            out += ch;
+            ++i;
+        } else if (ch == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '0' && pattern[i + 1] <= '4' &&
+                   pattern[i + 2] == '}') {
+            out += values[static_cast<size_t>(pattern[i + 1] - '0')];
+            i += 2;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+TalloStrings::Table TalloStrings::ReadTable(const std::string& folder, std::string_view code) {
+    Table table;
+    if (code.empty()) return table;
+    std::string relative = folder + "/" + std::string(code) + ".json";
+    if (!engine::Assets::IsSafeRelative(relative)) return table;
+    auto path = engine::Assets::Resolve(relative);
+    if (!path) return table; // no table for this language
+    auto text = engine::ReadFile(*path, kMaxTableBytes);
+    auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!doc.is_object()) {
+        engine::Log::Error("String table '" + relative + "' is not a JSON object.");
+        return table;
+    }
+    size_t skipped = 0;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it->is_string())
+            table.emplace(it.key(), it->get<std::string>());
+        else
+            ++skipped;
+    }
+    if (skipped)
+        engine::Log::Warning("String table '" + relative + "' has " + std::to_string(skipped) +
+                             " entries that are not text; they are ignored.");
+    return table;
+}
+
+void TalloStrings::Load(TalloLanguage language, const std::string& folder, const std::string& fallbackCode) {
+    m_language = language;
+    m_table = ReadTable(folder, TalloLanguageCode(language));
+    m_fallback = fallbackCode == TalloLanguageCode(language) ? Table{} : ReadTable(folder, fallbackCode);
+    m_reported.clear();
+    m_loaded = true;
+}
+
+std::string TalloStrings::Get(const std::string& key, const Values& values) {
+    for (const auto* table : {&m_table, &m_fallback})
+        if (auto it = table->find(key); it != table->end()) return TalloFormat(it->second, values);
+    if (m_reported.insert(key).second) engine::Log::Warning("Localized string '" + key + "' is missing.");
+    return key;
+}
