@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +73,22 @@ std::string Describe(sqlite3* db, int rc) {
     return msg.empty() ? sqlite3_errstr(rc) : msg;
 }
 
+// A path as the path part of a file: URI, every byte but the plain ones escaped.
+std::string UriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 PrefStore* g_current = nullptr;
 
 } // namespace
@@ -97,11 +114,18 @@ struct PrefStore::Impl {
         db = nullptr;
     }
 
-    int Prepare() {
-        int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kGet, -1, SQLITE_PREPARE_PERSISTENT, &get, nullptr);
+    int PrepareStatements() {
+        sqlite3_finalize(get);
+        sqlite3_finalize(put);
+        get = put = nullptr;
+        int rc = sqlite3_prepare_v3(db, kGet, -1, SQLITE_PREPARE_PERSISTENT, &get, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
         return rc;
+    }
+
+    int Prepare() {
+        int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK ? PrepareStatements() : rc;
     }
 
     Attempt Fail(Outcome outcome, std::string why) {
@@ -119,24 +143,23 @@ struct PrefStore::Impl {
         if (sqlite3_db_readonly(db, "main") == 1) return Fail(Outcome::Unwritable, "the file is read-only");
         sqlite3_busy_timeout(db, 2000);
 
+        // Checked before anything is written, so a file that is moved aside is the one we found.
+        auto problems = Query(db, "PRAGMA integrity_check", rc);
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        if (problems.size() != 1 || problems[0] != "ok")
+            return Fail(Outcome::Damaged, "integrity check: " + (problems.empty() ? std::string("no answer") : problems[0]));
+        auto tables = Query(db, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", rc);
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        if (!tables.empty() && PrepareStatements() != SQLITE_OK)
+            return Fail(Outcome::Damaged, "not a progress store: " + std::string(sqlite3_errmsg(db)));
+
         auto mode = Query(db, "PRAGMA journal_mode=WAL", rc);
         if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
         if (mode.empty() || mode[0] != "wal") return Fail(Outcome::Unwritable, "cannot keep a write-ahead log");
         // FULL: a committed set survives a power cut too, not only a killed process.
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-
-        auto problems = Query(db, "PRAGMA integrity_check", rc);
-        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
-        if (problems.size() != 1 || problems[0] != "ok")
-            return Fail(Outcome::Damaged, "integrity check: " + (problems.empty() ? std::string("no answer") : problems[0]));
-
         rc = Prepare();
-        if (rc != SQLITE_OK) {
-            // A table of another shape under our name is not our store either.
-            const int primary = rc & 0xff;
-            bool foreign = primary == SQLITE_ERROR;
-            return Fail(foreign ? Outcome::Damaged : Classify(rc), (foreign ? "not a progress store: " : "") + Describe(db, rc));
-        }
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
         // Taking the write lock once shows early that the directory lets us write.
         rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
@@ -162,8 +185,12 @@ struct PrefStore::Impl {
     }
 
     void SeedMemoryFromFile(const std::string& file) {
+        // A log-mode file in a folder we cannot write can only be read as immutable;
+        // that is safe here, the copy is taken once and nothing else writes it.
         sqlite3* source = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const std::string uri = "file:" + UriPath(file) + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
             sqlite3_close_v2(source);
             source = nullptr;
         }

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/PrefStore.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using engine::PrefStore;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a file directly, as a hand edit or another program would.
+void RawSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(std::string(PrefStore::kFileName) + ".damaged-") &&
+            !e.path().string().ends_with("-wal") && !e.path().string().ends_with("-shm"))
+            found.push_back(e.path());
+    return found;
+}
+
+struct Store : ::testing::Test {
+    TempDir dir;
+    fs::path file = dir.Path() / PrefStore::kFileName;
+    void SetUp() override { Log::Clear(); }
+
+    // A healthy store with enough values to span several pages, closed cleanly.
+    void MakeFullStore() {
+        auto store = PrefStore::Open(dir.Str());
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+    }
+};
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+} // namespace
+
+TEST_F(Store, ValuesComeBackExactlyAfterReopening) {
+    const float floats[] = {0.f,
+                            -0.f,
+                            1.1f,
+                            -3.75e-12f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::bit_cast<float>(0xffc12345u), // NaN with sign and payload
+                            std::bit_cast<float>(0x7f800001u)};
+    const int ints[] = {0, -1, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::string strings[] = {"", "plain", "123", "1.5", std::string("nul\0inside", 10), "héllo 日本語",
+                                   std::string(100000, 'x'), "'); DROP TABLE prefs; --"};
+    {
+        auto store = PrefStore::Open(dir.Str());
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->FilePath(), file.string());
+        for (size_t i = 0; i < std::size(floats); ++i) store->SetFloat("f" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < std::size(ints); ++i) store->SetInt("i" + std::to_string(i), ints[i]);
+        for (size_t i = 0; i < std::size(strings); ++i) store->SetString("s" + std::to_string(i), strings[i]);
+        store->SetInt("'; DELETE FROM prefs; --", 5); // keys are bound, never spliced into SQL
+    }
+    auto store = PrefStore::Open(dir.Str());
+    for (size_t i = 0; i < std::size(floats); ++i)
+        EXPECT_EQ(Bits(store->GetFloat("f" + std::to_string(i), 9.f)), Bits(floats[i])) << i;
+    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store->GetInt("i" + std::to_string(i), 9), ints[i]) << i;
+    for (size_t i = 0; i < std::size(strings); ++i)
+        EXPECT_EQ(store->GetString("s" + std::to_string(i), "?"), strings[i]) << i;
+    EXPECT_EQ(store->GetInt("'; DELETE FROM prefs; --"), 5);
+    EXPECT_TRUE(store->CheckIntegrity());
+    EXPECT_EQ(Log::Entries().size(), 0u);
+}
+
+TEST_F(Store, MissingKeysGiveTheDefaultAndASetReplacesTheType) {
+    auto store = PrefStore::Open(dir.Str());
+    EXPECT_FALSE(store->HasKey("k"));
+    EXPECT_EQ(store->GetInt("k", 7), 7);
+    EXPECT_TRUE(std::isnan(store->GetFloat("k", NAN)));
+    EXPECT_EQ(store->GetString("k", "d"), "d");
+    store->SetInt("k", 1);
+    store->SetString("k", "now a string");
+    EXPECT_EQ(store->GetString("k"), "now a string");
+    EXPECT_EQ(store->GetInt("k", 7), 7);
+    EXPECT_EQ(store->GetInt("k", 7), 7);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "Preference 'k' holds a string, not an int; the default is used."), 1u);
+}
+
+TEST_F(Store, HandEditedRowsOfTheWrongShapeReadAsTheDefault) {
+    PrefStore::Open(dir.Str()); // creates the table
+    RawSql(file, "INSERT INTO prefs VALUES ('textAsInt', 0, 'seven'), ('hugeInt', 0, 1099511627776),"
+                 "('negativeBits', 1, -5), ('unknownType', 9, 1), ('blobString', 2, x'00ff'),"
+                 "('nullInt', 0, NULL), ('realInt', 0, 2.5)");
+    auto store = PrefStore::Open(dir.Str());
+    EXPECT_EQ(store->GetInt("textAsInt", -1), -1);
+    EXPECT_EQ(store->GetInt("hugeInt", -1), -1);
+    EXPECT_EQ(store->GetFloat("negativeBits", -1.f), -1.f);
+    EXPECT_EQ(store->GetInt("unknownType", -1), -1);
+    EXPECT_EQ(store->GetString("blobString", "d"), "d");
+    EXPECT_EQ(store->GetInt("nullInt", -1), -1);
+    EXPECT_EQ(store->GetInt("realInt", -1), -1);
+    EXPECT_EQ(Log::Entries().size(), 7u);
+    EXPECT_TRUE(Log::Contains("Preference 'unknownType' holds a value of unknown type, not an int"));
+}
+
+TEST_F(Store, DamagedFilesAreMovedAsideKeptAndReplacedWithDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"not a database", [&] { WriteAll(file, std::string(3000, '\x5a')); }},
+        {"truncated to half",
+         [&] {
+             MakeFullStore();
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+        {"truncated inside the header",
+         [&] {
+             MakeFullStore();
+             fs::resize_file(file, 60);
+         }},
+        {"fails the integrity check",
+         [&] {
+             MakeFullStore();
+             std::string bytes = ReadAll(file);
+             bytes[39] = 5; // freelist page count in the header, with no freelist
+             WriteAll(file, bytes);
+         }},
+        {"a foreign database under our name", [&] { RawSql(file, "CREATE TABLE prefs (name TEXT, data BLOB)"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+        Log::Clear();
+        c.damage();
+        const std::string original = ReadAll(file);
+
+        auto store = PrefStore::Open(dir.Str());
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetString("key1", "default"), "default");
+        auto copies = DamagedCopies(dir.Path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(ReadAll(copies[0]) == original); // kept for the player, byte for byte
+        ASSERT_EQ(Log::Entries().size(), 1u);
+        const auto entry = Log::Entries()[0];
+        EXPECT_EQ(entry.level, LogLevel::Error);
+        EXPECT_NE(entry.message.find("'" + file.string() + "'"), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find("'" + copies[0].string() + "'"), std::string::npos) << entry.message;
+
+        // The new file is a working store that keeps what is set.
+        store->SetInt("Level", 4);
+        store.reset();
+        EXPECT_EQ(PrefStore::Open(dir.Str())->GetInt("Level"), 4);
+        EXPECT_EQ(Log::Entries().size(), 1u);
+    }
+}
+
+TEST_F(Store, ASecondDamagedFileDoesNotReplaceTheFirstCopy) {
+    WriteAll(file, "first damaged file, long enough to be read as a header........................................");
+    PrefStore::Open(dir.Str()).reset();
+    WriteAll(file, "second damaged file, long enough to be read as a header.......................................");
+    PrefStore::Open(dir.Str()).reset();
+    auto copies = DamagedCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_TRUE(ReadAll(copies[0]) != ReadAll(copies[1]));
+}
+
+TEST_F(Store, TheLogOfADamagedFileGoesWithItAndIsNotReplayedIntoTheNewOne) {
+    MakeFullStore();
+    std::string bytes = ReadAll(file);
+    bytes[39] = 5; // damage the header, which the log below does not hold
+    WriteAll(file, bytes);
+    const fs::path wal = file.string() + "-wal";
+    {
+        // Another run changed a value and was killed before its log was folded in.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'changed' WHERE key = 'key1'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        fs::copy_file(wal, dir.Path() / "saved-wal");
+        sqlite3_close(db);
+    }
+    fs::copy_file(dir.Path() / "saved-wal", wal, fs::copy_options::overwrite_existing);
+    const std::string log = ReadAll(wal);
+
+    auto store = PrefStore::Open(dir.Str());
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetString("key1", "default"), "default");
+    EXPECT_TRUE(store->CheckIntegrity());
+    auto copies = DamagedCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadAll(copies[0].string() + "-wal") == log);
+}
+
+TEST_F(Store, ADataDirectoryThatCannotBeCreatedKeepsProgressInMemory) {
+    WriteAll(dir.Path() / "a-file", "x");
+    const std::string wanted = (dir.Path() / "a-file" / "drawfix").string();
+    const std::string resolved = engine::ResolveDataDirectory(wanted);
+    EXPECT_EQ(resolved, "");
+    ASSERT_EQ(Log::Entries().size(), 1u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Error);
+    EXPECT_TRUE(Log::Contains("'" + wanted + "'"));
+
+    auto store = PrefStore::Open(resolved);
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetInt("Coins", 12);
+    store->SetFloat("ChallengeBestTime0", NAN);
+    EXPECT_EQ(store->GetInt("Coins"), 12);
+    EXPECT_TRUE(std::isnan(store->GetFloat("ChallengeBestTime0")));
+}
+
+// Root may write anywhere, so the check runs in a child that gives up its rights.
+TEST_F(Store, ADataDirectoryThatCannotBeWrittenKeepsProgressInMemoryFromWhatItHolds) {
+    PrefStore::Open(dir.Str())->SetInt("Level", 23); // progress from an earlier run
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        Log::Clear();
+        auto store = PrefStore::Open(dir.Str());
+        std::string report;
+        if (store->IsPersistent()) report += "persistent;";
+        if (store->GetInt("Level", -1) != 23) report += "earlier progress lost;";
+        store->SetInt("Level", 24);
+        if (store->GetInt("Level", -1) != 24) report += "not kept in memory;";
+        if (!Log::Contains("Cannot write the progress file '" + file.string() + "'"))
+            report += "no error naming the file;";
+        if (write(fds[1], report.data(), report.size()) < 0) _exit(91);
+        _exit(0);
+    }
+    close(fds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    char buf[512];
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    close(fds[0]);
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "");
+    EXPECT_EQ(PrefStore::Open(dir.Str())->GetInt("Level"), 23); // the file was never touched
+}
+
+TEST_F(Store, ScopedStoresNestAndRestoreTheCurrentOne) {
+    PrefStore& process = PrefStore::Current();
+    {
+        engine::ScopedPrefStore outer;
+        EXPECT_EQ(&PrefStore::Current(), &outer.Store());
+        PrefStore::Current().SetInt("x", 1);
+        {
+            engine::ScopedPrefStore inner(PrefStore::Open(dir.Str()));
+            EXPECT_EQ(&PrefStore::Current(), &inner.Store());
+            EXPECT_FALSE(PrefStore::Current().HasKey("x"));
+        }
+        EXPECT_EQ(PrefStore::Current().GetInt("x"), 1);
+    }
+    EXPECT_EQ(&PrefStore::Current(), &process);
+}
