@@ -28,6 +28,14 @@ std::vector<Problem> WriteLevel(const CompiledLevel& level, const fs::path& dir,
     std::vector<Problem> problems;
     std::error_code ec;
     fs::remove(dir / kStampName, ec);
+    // Leftovers of a build that was stopped while writing.
+    std::vector<fs::path> leftovers;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (std::string n = e.path().filename().string();
+            n.starts_with(".") && n.find(".tmp-") != std::string::npos)
+            leftovers.push_back(e.path());
+    for (const auto& p : leftovers)
+        fs::remove(p, ec);
     std::vector<std::pair<std::string, const engine::Image*>> images = {
         {"picture.png", &level.picture}, {"piece.png", &level.piece}, {"mask.png", &level.mask}};
     if (level.hardMask)
@@ -70,7 +78,7 @@ Outcome ProcessLevel(const LevelSource& source, const RunOptions& options) {
     outcome.problems = std::move(report.problems);
     if (!compiled.level) return outcome;
     const LevelSettings& s = compiled.level->settings;
-    outcome.entry = {source.key, s.title, source.bonus, s.tutorial};
+    outcome.entry = {source.key, s.title, source.bonus, s.tutorial, s.tutorialSpeed};
     if (outcome.problems.empty() && options.write) {
         stamp.entry = outcome.entry;
         stamp.line = outcome.line;

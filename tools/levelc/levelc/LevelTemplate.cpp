@@ -20,47 +20,61 @@ json Number(double v) {
     return v;
 }
 
-json Sprite(const char* name, const char* image, int order) {
-    return {{"name", name},
-            {"components", json::array({{{"type", "SpriteRenderer"},
-                                         {"m_image", image},
-                                         {"m_sortingOrder", order},
-                                         {"m_pixelsPerUnit", kDisplaySize / kWorldSize}}})}};
+json SpriteComponent(const std::string& image, int order, double pixelsPerUnit, bool enabled = true) {
+    json c = {{"type", "SpriteRenderer"}, {"m_image", image}, {"m_sortingOrder", order}, {"m_pixelsPerUnit", pixelsPerUnit}};
+    if (!enabled) c["enabled"] = false;
+    return c;
 }
+
+json Child(const char* name, json components) { return {{"name", name}, {"components", std::move(components)}}; }
 
 } // namespace
 
+// The level object: the root carries the picture and the LevelComponent; the piece,
+// the two masks (shown only by the debug panel) and the hint dots are its children,
+// so they move, scale and go with the picture.
 json MakeLevelTemplate(const CompiledLevel& level) {
     const LevelSettings& s = level.settings;
+    const double displayPerUnit = kDisplaySize / kWorldSize;
+    const double canvasPerUnit = kCanvasSize / kWorldSize;
     json hintPixels = json::array();
     json hintObjects = json::array();
+    json hintRefs = json::array();
     for (size_t i = 0; i < level.hints.size(); ++i) {
         PixelPos p = level.hints[i];
         Point w = CanvasToWorld(p);
         auto tidy = [](double v) { return std::round(v * 1e6) / 1e6; };
+        std::string name = "Hint" + std::to_string(i);
         hintPixels.push_back({p.x, p.y});
-        hintObjects.push_back({{"name", "Hint" + std::to_string(i)},
+        hintRefs.push_back("@Hints/" + name);
+        // Dots start invisible; the points hint fades them in.
+        json dotSprite = SpriteComponent("/ui/icons/hint_dot.png", 5, 320.0);
+        dotSprite["m_color"] = {1.0, 1.0, 1.0, 0.0};
+        hintObjects.push_back({{"name", name},
                                {"position", {tidy(w.x), tidy(w.y), 0.0}},
-                               {"components", json::array({{{"type", "HintComponent"}}})}});
+                               {"components", json::array({dotSprite, {{"type", "HintComponent"}}})}});
     }
     json component = {{"type", "LevelComponent"},
-                      {"m_hintRadius", s.hintRadius},
-                      {"m_isTutorial", s.tutorial},
-                      {"m_tutorialSpeed", s.tutorialSpeed},
+                      {"m_hints", hintRefs},
+                      {"m_hintParent", "@Hints"},
+                      {"m_mainRenderer", "@"},
+                      {"m_pieceRenderer", "@Piece"},
+                      {"m_targetRenderer", "@Target"},
+                      {"m_hardTargetRenderer", level.hardMask ? json("@HardTarget") : json(nullptr)},
+                      {"m_hintRadius", std::round(s.hintRadius / canvasPerUnit * 1e6) / 1e6},
+                      {"m_title", s.title},
                       {"m_penWidth", Number(s.penWidth)},
                       {"m_specialLogic", s.specialLogic ? json(*s.specialLogic) : json(nullptr)},
-                      {"m_title", s.title},
-                      {"m_targetImage", "mask.png"},
-                      {"m_hardTargetImage", level.hardMask ? json("hardmask.png") : json(nullptr)},
-                      {"m_picture", "@Picture"},
-                      {"m_piece", "@Piece"},
-                      {"m_hints", "@Hints"},
-                      {"m_hintPixels", hintPixels}};
+                      {"m_hintPixels", hintPixels},
+                      {"m_hintRadiusPixels", s.hintRadius}};
+    json children = json::array({Child("Piece", json::array({SpriteComponent("piece.png", 1, displayPerUnit)})),
+                                 Child("Target", json::array({SpriteComponent("mask.png", -1, canvasPerUnit, false)}))});
+    if (level.hardMask)
+        children.push_back(Child("HardTarget", json::array({SpriteComponent("hardmask.png", -1, canvasPerUnit, false)})));
+    children.push_back({{"name", "Hints"}, {"children", hintObjects}});
     return {{"name", "Level " + level.source.key},
-            {"components", json::array({component})},
-            {"children", json::array({Sprite("Picture", "picture.png", 0),
-                                      Sprite("Piece", "piece.png", 1),
-                                      {{"name", "Hints"}, {"children", hintObjects}}})}};
+            {"components", json::array({SpriteComponent("picture.png", 0, displayPerUnit), component})},
+            {"children", children}};
 }
 
 json MakeCatalogue(const std::vector<CatalogueEntry>& entries) {
@@ -70,7 +84,8 @@ json MakeCatalogue(const std::vector<CatalogueEntry>& entries) {
             .push_back({{"key", e.key},
                         {"title", e.title},
                         {"template", "levels/" + e.key + "/level.json"},
-                        {"tutorial", e.tutorial}});
+                        {"tutorial", e.tutorial},
+                        {"tutorialSpeed", e.tutorialSpeed}});
     return {{"levels", levels}, {"bonus", bonus}};
 }
 

@@ -21,6 +21,7 @@ struct CatalogueEntry {
     std::string title;
     bool bonus = false;
     bool tutorial = false;
+    double tutorialSpeed = 1.0;
 };
 
 // Template paths in the catalogue are relative to the generated root.

@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kStampVersion = 1;
+constexpr int kStampVersion = 2;
 
 std::string TimeOf(const fs::path& path) {
     std::error_code ec;
@@ -55,6 +55,7 @@ std::optional<Stamp> ReadStamp(const fs::path& dir) {
         s.entry.title = j.at("title").get<std::string>();
         s.entry.bonus = j.at("bonus").get<bool>();
         s.entry.tutorial = j.at("tutorial").get<bool>();
+        s.entry.tutorialSpeed = j.at("tutorialSpeed").get<double>();
         s.line = j.at("line").get<std::string>();
         return s;
     } catch (const json::exception&) {
@@ -71,6 +72,7 @@ bool WriteStamp(const fs::path& dir, const Stamp& s, std::string* error) {
               {"title", s.entry.title},
               {"bonus", s.entry.bonus},
               {"tutorial", s.entry.tutorial},
+              {"tutorialSpeed", s.entry.tutorialSpeed},
               {"line", s.line}};
     return WriteTextAtomic(dir / kStampName, j.dump(2) + "\n", error);
 }

@@ -48,7 +48,7 @@ protected:
     void WriteStandardLevels() {
         WriteLevel("001-stick", FixtureSvg{});
         WriteLevel("002-hard", HardLevel(),
-                   R"({ "title": "Hard stick", "tutorial": true, "penWidth": 6.5 })");
+                   R"({ "title": "Hard stick", "tutorial": true, "tutorialSpeed": 0.5, "penWidth": 6.5 })");
         WriteLevel("bonus/01-star", FixtureSvg{}, R"({ "title": "Star", "specialLogic": "mirror" })");
     }
     // Modification times of every output file.
@@ -88,37 +88,45 @@ TEST_F(Build, WritesImagesTemplatesAndTheCatalogue) {
 
     json t = ReadJson("levels/001-stick/level.json");
     EXPECT_EQ(t["name"], "Level 001-stick");
-    const json& c = t["components"][0];
+    EXPECT_EQ(t["components"][0]["type"], "SpriteRenderer");
+    EXPECT_EQ(t["components"][0]["m_image"], "picture.png");
+    EXPECT_EQ(t["components"][0]["m_pixelsPerUnit"], 102.4);
+    const json& c = t["components"][1];
     EXPECT_EQ(c["type"], "LevelComponent");
     EXPECT_EQ(c["m_title"], "Stick");
-    EXPECT_EQ(c["m_hintRadius"], 22.0);
+    EXPECT_NEAR(c["m_hintRadius"].get<double>(), 22.0 / 51.2, 1e-6); // world units
+    EXPECT_EQ(c["m_hintRadiusPixels"], 22.0);
     EXPECT_TRUE(c["m_penWidth"].is_number_integer());
-    EXPECT_TRUE(c["m_hardTargetImage"].is_null());
+    EXPECT_TRUE(c["m_hardTargetRenderer"].is_null());
     EXPECT_TRUE(c["m_specialLogic"].is_null());
-    EXPECT_EQ(c["m_targetImage"], "mask.png");
+    EXPECT_EQ(c["m_mainRenderer"], "@");
+    EXPECT_EQ(c["m_targetRenderer"], "@Target");
     EXPECT_EQ(c["m_hintPixels"][0], json::array({256, 351}));
     const json& children = t["children"];
-    EXPECT_EQ(children[0]["components"][0]["m_image"], "picture.png");
-    EXPECT_EQ(children[1]["components"][0]["m_sortingOrder"], 1);
-    EXPECT_EQ(children[1]["components"][0]["m_pixelsPerUnit"], 102.4);
-    const json& hints = children[2]["children"];
+    EXPECT_EQ(children[0]["name"], "Piece");
+    EXPECT_EQ(children[0]["components"][0]["m_sortingOrder"], 1);
+    EXPECT_EQ(children[1]["components"][0]["m_image"], "mask.png");
+    EXPECT_EQ(children[1]["components"][0]["enabled"], false);
+    const json& hints = children.back()["children"];
     ASSERT_EQ(hints.size(), 6u);
+    EXPECT_EQ(c["m_hints"][5], "@Hints/Hint5");
     EXPECT_EQ(hints[5]["name"], "Hint5");
     EXPECT_NEAR(hints[0]["position"][0].get<double>(), (256 + 0.5) / 51.2 - 5, 1e-6);
     EXPECT_NEAR(hints[0]["position"][1].get<double>(), (351 + 0.5) / 51.2 - 5, 1e-6);
 
-    json hard = ReadJson("levels/002-hard/level.json")["components"][0];
-    EXPECT_EQ(hard["m_hardTargetImage"], "hardmask.png");
-    EXPECT_EQ(hard["m_isTutorial"], true);
+    json hardLevel = ReadJson("levels/002-hard/level.json");
+    json hard = hardLevel["components"][1];
+    EXPECT_EQ(hard["m_hardTargetRenderer"], "@HardTarget");
+    EXPECT_EQ(hardLevel["children"][2]["components"][0]["m_image"], "hardmask.png");
     EXPECT_EQ(hard["m_penWidth"], 6.5);
-    EXPECT_EQ(ReadJson("levels/bonus-01-star/level.json")["components"][0]["m_specialLogic"], "mirror");
+    EXPECT_EQ(ReadJson("levels/bonus-01-star/level.json")["components"][1]["m_specialLogic"], "mirror");
 
     json catalogue = ReadJson("levels/catalogue.json");
     ASSERT_EQ(catalogue["levels"].size(), 2u);
     EXPECT_EQ(catalogue["levels"][1], json({{"key", "002-hard"},
                                             {"title", "Hard stick"},
                                             {"template", "levels/002-hard/level.json"},
-                                            {"tutorial", true}}));
+                                            {"tutorial", true}, {"tutorialSpeed", 0.5}}));
     ASSERT_EQ(catalogue["bonus"].size(), 1u);
     EXPECT_EQ(catalogue["bonus"][0]["template"], "levels/bonus-01-star/level.json");
 }
@@ -140,6 +148,8 @@ TEST_F(Build, OnlyChangedLevelsAreRebuilt) {
     fs::path json = m_root / "src/002-hard/level.json";
     std::ofstream(json) << R"({ "title": "Harder stick" })";
     fs::last_write_time(json, fs::last_write_time(json) + std::chrono::seconds(1));
+    fs::path leftover = Out("levels/002-hard/.picture.png.tmp-1-1");
+    std::ofstream(leftover) << "from a build that was stopped";
     Run edited = RunBuild();
     EXPECT_EQ(edited.code, 0) << edited.errors;
     EXPECT_NE(edited.report.find("1 compiled, 2 unchanged"), std::string::npos) << edited.report;
@@ -149,6 +159,7 @@ TEST_F(Build, OnlyChangedLevelsAreRebuilt) {
     EXPECT_NE(after[Out("levels/002-hard/level.json").string()],
               before[Out("levels/002-hard/level.json").string()]);
     EXPECT_EQ(ReadJson("levels/catalogue.json")["levels"][1]["title"], "Harder stick");
+    EXPECT_FALSE(fs::exists(leftover));
 }
 
 TEST_F(Build, AFailingLevelFailsTheBuildAndWritesNothing) {
