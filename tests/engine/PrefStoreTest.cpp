@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,32 @@ struct Store : ::testing::Test {
 };
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// Runs check in a child process (for what a test must not do to itself) and
+// returns what it reported; empty means every check held.
+std::string InChild(const std::function<void(std::string&)>& check) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(fds[0]);
+        Log::Clear();
+        std::string report;
+        check(report);
+        if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "child failed;";
+    return report;
+}
 
 } // namespace
 
@@ -250,36 +278,45 @@ TEST_F(Store, ADataDirectoryThatCannotBeWrittenKeepsProgressInMemoryFromWhatItHo
     PrefStore::Open(dir.Str())->SetInt("Level", 23); // progress from an earlier run
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-        Log::Clear();
+    const std::string problems = InChild([&](std::string& report) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report += "cannot drop root;";
         auto store = PrefStore::Open(dir.Str());
-        std::string report;
         if (store->IsPersistent()) report += "persistent;";
         if (store->GetInt("Level", -1) != 23) report += "earlier progress lost;";
         store->SetInt("Level", 24);
         if (store->GetInt("Level", -1) != 24) report += "not kept in memory;";
-        if (!Log::Contains("Cannot write the progress file '" + file.string() + "'"))
-            report += "no error naming the file;";
-        if (write(fds[1], report.data(), report.size()) < 0) _exit(91);
-        _exit(0);
-    }
-    close(fds[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    char buf[512];
-    ssize_t n = read(fds[0], buf, sizeof buf);
-    close(fds[0]);
+        if (!Log::Contains("Cannot write the progress file '" + file.string() + "'")) report += "no error naming the file;";
+    });
     fs::permissions(dir.Path(), fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "");
+    EXPECT_EQ(problems, "");
     EXPECT_EQ(PrefStore::Open(dir.Str())->GetInt("Level"), 23); // the file was never touched
+}
+
+TEST_F(Store, AWriteThatFailsOnDiskCarriesOnInMemoryWithEverythingStoredSoFar) {
+    const std::string problems = InChild([&](std::string& report) {
+        auto store = PrefStore::Open(dir.Str());
+        store->SetInt("Level", 5);
+        store->SetFloat("ChallengeBestTime0", 31.5f);
+        // The disk fills up: no file may grow any more.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fs::file_size(file.string() + "-wal"));
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) report += "no limit;";
+        store->SetString("Name", std::string(200000, 'n'));
+        if (store->IsPersistent()) report += "still on disk;";
+        if (store->GetString("Name").size() != 200000) report += "failed value lost;";
+        if (store->GetInt("Level") != 5 || store->GetFloat("ChallengeBestTime0") != 31.5f) report += "earlier values lost;";
+        store->SetInt("Coins", 3);
+        if (store->GetInt("Coins") != 3) report += "later value lost;";
+        if (!Log::Contains("Cannot save progress to '" + file.string() + "'"))
+            report += "no error naming the file;";
+        if (Log::Entries().size() != 1) report += "logged more than once;";
+    });
+    EXPECT_EQ(problems, "");
+    auto store = PrefStore::Open(dir.Str());
+    EXPECT_EQ(store->GetInt("Level"), 5); // committed before the failure
+    EXPECT_FALSE(store->HasKey("Name"));
+    EXPECT_TRUE(store->CheckIntegrity());
 }
 
 TEST_F(Store, ScopedStoresNestAndRestoreTheCurrentOne) {
