@@ -35,6 +35,11 @@ bool Assets::IsSafeRelative(const std::string& relative) {
     return true;
 }
 
+std::string Assets::Join(const std::string& baseDir, const std::string& reference) {
+    if (!reference.empty() && reference.front() == '/') return reference.substr(1);
+    return baseDir.empty() ? reference : baseDir + "/" + reference;
+}
+
 std::optional<std::string> Assets::Resolve(const std::string& relative) {
     if (!IsSafeRelative(relative)) {
         Log::Error("Asset path '" + relative + "' is not allowed.");

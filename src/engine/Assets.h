@@ -22,6 +22,9 @@ public:
 
     // A relative asset path is safe when it has no root, no "..", no backslash and no NUL.
     static bool IsSafeRelative(const std::string& relative);
+    // A reference made in a file of folder baseDir: relative to that folder, or to
+    // the asset root when it starts with '/'.
+    static std::string Join(const std::string& baseDir, const std::string& reference);
     // Full path of an existing asset (generated first), or nothing.
     static std::optional<std::string> Resolve(const std::string& relative);
     static std::optional<std::string> ReadText(const std::string& relative, std::string* error = nullptr);

@@ -42,7 +42,7 @@ void CollectImages(const Json& j, const std::string& baseDir, std::vector<std::s
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
         if (s.size() > 4 && s.compare(s.size() - 4, 4, ".png") == 0)
-            out.push_back(baseDir.empty() ? s : baseDir + "/" + s);
+            out.push_back(Assets::Join(baseDir, s));
     } else if (j.is_array() || j.is_object()) {
         for (const auto& v : j) CollectImages(v, baseDir, out);
     }

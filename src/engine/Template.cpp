@@ -27,7 +27,7 @@ SceneObject* TemplateContext::ObjectRef(const Json& value) const {
 }
 
 std::string TemplateContext::AssetPath(const std::string& relative) const {
-    return m_baseDir.empty() ? relative : m_baseDir + "/" + relative;
+    return Assets::Join(m_baseDir, relative);
 }
 
 std::shared_ptr<Template> Template::Load(const std::string& assetPath) {

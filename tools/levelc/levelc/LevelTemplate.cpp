@@ -21,12 +21,17 @@ json Number(double v) {
 }
 
 json SpriteComponent(const std::string& image, int order, double pixelsPerUnit, bool enabled = true) {
-    json c = {{"type", "SpriteRenderer"}, {"m_image", image}, {"m_sortingOrder", order}, {"m_pixelsPerUnit", pixelsPerUnit}};
+    json c = {{"type", "SpriteRenderer"},
+              {"m_image", image},
+              {"m_sortingOrder", order},
+              {"m_pixelsPerUnit", pixelsPerUnit}};
     if (!enabled) c["enabled"] = false;
     return c;
 }
 
-json Child(const char* name, json components) { return {{"name", name}, {"components", std::move(components)}}; }
+json Child(const char* name, json components) {
+    return {{"name", name}, {"components", std::move(components)}};
+}
 
 } // namespace
 
@@ -67,10 +72,12 @@ json MakeLevelTemplate(const CompiledLevel& level) {
                       {"m_specialLogic", s.specialLogic ? json(*s.specialLogic) : json(nullptr)},
                       {"m_hintPixels", hintPixels},
                       {"m_hintRadiusPixels", s.hintRadius}};
-    json children = json::array({Child("Piece", json::array({SpriteComponent("piece.png", 1, displayPerUnit)})),
-                                 Child("Target", json::array({SpriteComponent("mask.png", -1, canvasPerUnit, false)}))});
+    json children =
+        json::array({Child("Piece", json::array({SpriteComponent("piece.png", 1, displayPerUnit)})),
+                     Child("Target", json::array({SpriteComponent("mask.png", -1, canvasPerUnit, false)}))});
     if (level.hardMask)
-        children.push_back(Child("HardTarget", json::array({SpriteComponent("hardmask.png", -1, canvasPerUnit, false)})));
+        children.push_back(
+            Child("HardTarget", json::array({SpriteComponent("hardmask.png", -1, canvasPerUnit, false)})));
     children.push_back({{"name", "Hints"}, {"children", hintObjects}});
     return {{"name", "Level " + level.source.key},
             {"components", json::array({SpriteComponent("picture.png", 0, displayPerUnit), component})},

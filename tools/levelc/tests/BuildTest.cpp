@@ -126,7 +126,8 @@ TEST_F(Build, WritesImagesTemplatesAndTheCatalogue) {
     EXPECT_EQ(catalogue["levels"][1], json({{"key", "002-hard"},
                                             {"title", "Hard stick"},
                                             {"template", "levels/002-hard/level.json"},
-                                            {"tutorial", true}, {"tutorialSpeed", 0.5}}));
+                                            {"tutorial", true},
+                                            {"tutorialSpeed", 0.5}}));
     ASSERT_EQ(catalogue["bonus"].size(), 1u);
     EXPECT_EQ(catalogue["bonus"][0]["template"], "levels/bonus-01-star/level.json");
 }
