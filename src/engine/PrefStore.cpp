@@ -306,7 +306,8 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dir) {
     if (dir.empty()) {
-        Log::Warning("No data directory: progress is kept in memory for this run.");
+        // Why there is none was logged where the directory was looked for.
+        Log::Info("No data directory: progress is kept in memory for this run.");
         return OpenInMemory();
     }
     const std::string file = (fs::path(dir) / kFileName).string();
