@@ -131,6 +131,7 @@ private:
     // zone and stay off the dead zones.
     void CheckHintPath(const Layer& layer) {
         const auto& hints = m_level.hints;
+        if (hints.empty()) return;
         const double radius = m_level.settings.penWidth;
         const int r = static_cast<int>(std::ceil(radius));
         unsigned touched = 0;

@@ -10,8 +10,9 @@ using nlohmann::json;
 
 namespace {
 
-bool PositiveNumber(const json& v) {
-    return v.is_number() && v.get<double>() > 0;
+// Canvas pixels: anything larger than the canvas is a typo, not a setting.
+bool InRange(const json& v, double max) {
+    return v.is_number() && v.get<double>() > 0 && v.get<double>() <= max;
 }
 
 } // namespace
@@ -39,7 +40,7 @@ std::optional<LevelSettings> ParseLevelSettings(const std::string& text, std::st
         return fail("\"title\" must be a non-empty string");
     s.title = doc["title"].get<std::string>();
     if (doc.contains("hintRadius")) {
-        if (!PositiveNumber(doc["hintRadius"])) return fail("\"hintRadius\" must be a positive number");
+        if (!InRange(doc["hintRadius"], 256)) return fail("\"hintRadius\" must be a number in (0, 256]");
         s.hintRadius = doc["hintRadius"].get<double>();
     }
     if (doc.contains("tutorial")) {
@@ -47,11 +48,12 @@ std::optional<LevelSettings> ParseLevelSettings(const std::string& text, std::st
         s.tutorial = doc["tutorial"].get<bool>();
     }
     if (doc.contains("tutorialSpeed")) {
-        if (!PositiveNumber(doc["tutorialSpeed"])) return fail("\"tutorialSpeed\" must be a positive number");
+        if (!InRange(doc["tutorialSpeed"], 100))
+            return fail("\"tutorialSpeed\" must be a number in (0, 100]");
         s.tutorialSpeed = doc["tutorialSpeed"].get<double>();
     }
     if (doc.contains("penWidth")) {
-        if (!PositiveNumber(doc["penWidth"])) return fail("\"penWidth\" must be a positive number");
+        if (!InRange(doc["penWidth"], 64)) return fail("\"penWidth\" must be a number in (0, 64]");
         s.penWidth = doc["penWidth"].get<double>();
     }
     if (doc.contains("specialLogic")) {

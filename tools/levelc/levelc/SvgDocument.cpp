@@ -84,6 +84,11 @@ bool SvgDocument::CanvasSize(double* width, double* height, std::string* error) 
 
 engine::Image SvgDocument::Render(const std::string& id, int width, int height, std::string* error) const {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return {};
+    }
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     GError* err = nullptr;

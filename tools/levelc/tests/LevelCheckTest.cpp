@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "level.json", "\"tutorial\" must be true or false"},
         CompileFailure{"NegativePen", FixtureSvg{}, R"({ "title": "Stick", "penWidth": -2 })", "level.json",
                        "\"penWidth\""},
+        CompileFailure{"HugePen", FixtureSvg{}, R"({ "title": "Stick", "penWidth": 800 })", "level.json",
+                       "\"penWidth\" must be a number in (0, 64]"},
         CompileFailure{"HintTransform", With([](FixtureSvg& s) {
                            s.hints = R"(<g transform='skew(3)'><circle cx="1" cy="1"/></g>)";
                        }),
