@@ -1,0 +1,321 @@
+#include "game/drawing/GameManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/drawing/Drawable.h"
+#include "game/drawing/HintComponent.h"
+#include "game/drawing/HintController.h"
+#include "game/drawing/LevelComponent.h"
+#include "game/publisher/TalloController.h"
+#include "game/publisher/TalloPlacements.h"
+
+DRAWFIX_REGISTER_COMPONENT(GameManager);
+
+using engine::Vec2;
+
+namespace {
+
+// Colour equality of the float colours, decided once per distinct pixel value.
+GameManager::MaskClass ClassifyByColour(engine::Color32 pixel) {
+    using C = engine::Color;
+    using M = GameManager::MaskClass;
+    const C c = C::From(pixel);
+    if (c == C::White()) return M::Background;
+    if (c == C::Red()) return M::Red;
+    if (c == C::Green()) return M::Green;
+    if (c == C::Blue()) return M::Blue;
+    if (c == C::Cyan()) return M::Cyan;
+    if (c == C::Magenta()) return M::Magenta;
+    if (c == C::Black()) return M::Dead;
+    return M::Other;
+}
+
+} // namespace
+
+GameManager::MaskClass GameManager::Classify(engine::Color32 pixel) { return ClassifyByColour(pixel); }
+
+void GameManager::Init() {
+    auto* normal = m_eventManager->NormalGameEvents.get();
+    auto* challenge = m_eventManager->ChallengeGameEvents.get();
+    const auto sets = {normal, challenge};
+    for (auto* set : sets) {
+        set->OnLevelStarted.Subscribe(this, &GameManager::GetLevelData);
+        set->OnLevelStarted.Subscribe(this, &GameManager::HidePiece);
+    }
+    ObserveLine();
+    for (auto* set : sets) {
+        set->OnLevelStarted.Subscribe(this, &GameManager::ResetAttemtps);
+        set->OnLineGood.Subscribe(this, &GameManager::ShowPiece);
+    }
+    // A bad normal line is counted toward the interstitial after it is cleared; a challenge line is only cleared.
+    normal->OnLineBad.Subscribe(this, &GameManager::Clear);
+    normal->OnLineBad.Subscribe(this, &GameManager::CheckAttemtsNum);
+    challenge->OnLineBad.Subscribe(this, &GameManager::Clear);
+    for (auto* set : sets) {
+        set->OnLevelFinished.Subscribe(this, &GameManager::Clear);
+        set->EndedGameMode.Subscribe(this, &GameManager::Clear);
+        set->EndedGameMode.Subscribe(this, &GameManager::ResetAttemtps);
+        set->ChangedTargetImage.Subscribe(this, &GameManager::SetTargetImage);
+    }
+
+    drawable = Object().GetComponentInChildren<Drawable>();
+    userImage = drawable ? drawable->drawableTexture : nullptr;
+    userPixels.clear();
+    m_userImageWidth = userImage ? userImage->Width() : 0;
+    // The copy starts as the canvas's own pixels; the first Clear makes it clean.
+    if (userImage)
+        for (auto px : userImage->GetImage().Pixels()) userPixels.push_back(engine::Color::From(px) == drawColor);
+    if (m_hint) m_hint->Init(m_eventManager);
+    if (m_trail) {
+        m_trailObject = m_trail->Instantiate(Object().GetScene(), nullptr, m_container);
+        m_trailObject->SetLocalRotation(0);
+    }
+}
+
+void GameManager::ObserveLine() {
+    for (auto* set : {m_eventManager->NormalGameEvents.get(), m_eventManager->ChallengeGameEvents.get()}) {
+        set->OnSetPixel.Subscribe(this, static_cast<void (GameManager::*)(Vec2)>(&GameManager::SetPixel));
+        set->OnLineFinished.Subscribe(this, &GameManager::Compare);
+    }
+}
+
+void GameManager::GetLevelData() {
+    if (!m_dataManager || !drawable) return;
+    const LevelData level = m_dataManager->CurrentLevel();
+    if (level.IsEmpty()) return;
+    auto& canvas = drawable->Object();
+    canvas.SetPosition(level.baseImage->Position());
+    canvas.SetLocalScale({level.OriginalScale, level.OriginalScale, level.OriginalScale});
+    drawableSize = drawable->PixelWidth();
+    hintPositions.clear();
+    hintPositionsForDebug.clear();
+    float hintRadius = level.LevelComponent ? level.LevelComponent->HintRadius() : 0.f;
+    float pixelsPerUnit = drawable->m_drawableSprite ? drawable->m_drawableSprite->PixelsPerUnit() : 1.f;
+    hintTouchRadius = hintRadius * pixelsPerUnit / level.OriginalScale;
+    std::vector<Vec2> positions;
+    if (level.LevelComponent) {
+        for (auto* dot : level.LevelComponent->Hints()) {
+            Vec2 world = dot->Object().Position().xy();
+            positions.push_back(drawable->WorldToPixelCoordinates(world));
+            hintPositionsForDebug.push_back(world);
+        }
+    }
+    SetHintPositions(std::move(positions));
+    m_eventManager->GetHintsData.Raise(hintPositionsForDebug, hintRadius);
+    bool hard = m_configManager && m_configManager->forceHardMode;
+    const auto& mask = hard ? level.hardTargetTexture : level.targetTexture;
+    m_eventManager->CurrentGameEvents->ChangedTargetImage.Raise(mask.get());
+}
+
+void GameManager::HidePiece() {
+    if (!m_dataManager) return;
+    auto level = m_dataManager->CurrentLevel();
+    if (!level.IsEmpty() && level.pieceImage) level.pieceImage->SetActive(false);
+}
+
+void GameManager::ShowPiece() {
+    if (!m_dataManager) return;
+    auto level = m_dataManager->CurrentLevel();
+    if (!level.IsEmpty() && level.pieceImage) level.pieceImage->SetActive(true);
+}
+
+void GameManager::SetTargetImage(const engine::Image* targetImage) {
+    targetPixels.clear();
+    totalTargetPixels = 0;
+    addCyan = addMagenta = false;
+    if (!targetImage) return;
+    const auto& pixels = targetImage->Pixels();
+    if (userPixels.size() < pixels.size())
+        userPixels.assign(pixels.size(), engine::Color::Clear() == drawColor ? 1 : 0);
+    targetPixels.resize(pixels.size());
+    engine::Color32 last{};
+    MaskClass lastClass = Classify(last);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        // Masks are long runs of one colour: classify each run once.
+        if (!(pixels[i] == last)) {
+            last = pixels[i];
+            lastClass = Classify(last);
+        }
+        targetPixels[i] = lastClass;
+        switch (lastClass) {
+        case MaskClass::Red:
+        case MaskClass::Green:
+        case MaskClass::Blue:
+            ++totalTargetPixels;
+            break;
+        case MaskClass::Cyan:
+            ++totalTargetPixels;
+            addCyan = true;
+            break;
+        case MaskClass::Magenta:
+            ++totalTargetPixels;
+            addMagenta = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void GameManager::SetPixel(Vec2 pos) {
+    const float size = static_cast<float>(drawableSize);
+    if ((pos.x < 0 || pos.y >= size || pos.y < 0 || pos.x >= size) && !(pos == currentPenPosition)) ++markedPixels;
+    currentPenPosition = pos;
+    int index = static_cast<int>(pos.x) + m_userImageWidth * static_cast<int>(pos.y);
+    if (SetPixel(index)) TestHints(pos);
+}
+
+bool GameManager::SetPixel(int index) {
+    if (targetPixels.empty() || userPixels.empty()) return false;
+    // Outside the mask: tested against the hint points, never classified.
+    if (index < 0 || index >= static_cast<int>(targetPixels.size())) return true;
+    uint8_t& drawn = userPixels[static_cast<size_t>(index)];
+    if (drawn) return false; // nothing is counted twice
+    drawn = 1;
+    if (targetPixels[static_cast<size_t>(index)] == MaskClass::Background) {
+        ++markedPixels;
+    } else {
+        ++overlap;
+        CheckZones(index);
+    }
+    return true;
+}
+
+void GameManager::CheckZones(int index) {
+    switch (targetPixels[static_cast<size_t>(index)]) {
+    case MaskClass::Red:
+        redZone = true;
+        break;
+    case MaskClass::Green:
+        greenZone = true;
+        break;
+    case MaskClass::Blue:
+        blueZone = true;
+        break;
+    case MaskClass::Dead:
+        deadZone = true;
+        break;
+    case MaskClass::Cyan:
+        cyanZone = true;
+        break;
+    case MaskClass::Magenta:
+        magentaZone = true;
+        break;
+    default:
+        break;
+    }
+    allZones = redZone && greenZone && blueZone;
+    if (addCyan || addMagenta) AddZonesToCheck();
+}
+
+void GameManager::AddZonesToCheck() {
+    if (!addCyan && !addMagenta) return;
+    allZones = redZone && greenZone && blueZone && (!addCyan || cyanZone) && (!addMagenta || magentaZone);
+}
+
+void GameManager::TestHints(Vec2 pos) {
+    bool near = false;
+    for (size_t i = 0; i < hintPositions.size(); ++i) {
+        if (Vec2::Distance(pos, hintPositions[i]) <= hintTouchRadius) {
+            MarkTouched(i);
+            near = true;
+        }
+    }
+    if (!near) ++pixelsOutsideHints;
+}
+
+void GameManager::SetHintPositions(std::vector<Vec2> positions) {
+    hintPositions = std::move(positions);
+    m_hintCanonical.resize(hintPositions.size());
+    for (size_t i = 0; i < hintPositions.size(); ++i) {
+        size_t first = i;
+        for (size_t j = 0; j < i; ++j)
+            if (hintPositions[j] == hintPositions[i]) {
+                first = j;
+                break;
+            }
+        m_hintCanonical[i] = first;
+    }
+    m_touched.assign(hintPositions.size(), 0);
+    m_touchedCount = 0;
+}
+
+void GameManager::MarkTouched(size_t hintIndex) {
+    uint8_t& flag = m_touched[m_hintCanonical[hintIndex]];
+    if (flag) return;
+    flag = 1;
+    ++m_touchedCount;
+}
+
+bool GameManager::IsHintTouched(size_t hintIndex) const {
+    return hintIndex < m_touched.size() && m_touched[m_hintCanonical[hintIndex]] != 0;
+}
+
+void GameManager::Compare() {
+    if (levelEnd) return;
+    const float total = static_cast<float>(totalTargetPixels);
+    const bool canDraw = m_dataManager ? m_dataManager->CanDraw() : true;
+    const bool good = colorPixelsCoef * total < static_cast<float>(overlap) &&
+                      whitePixelsCoef * total > static_cast<float>(markedPixels) && allZones && !deadZone && canDraw;
+    auto* set = m_eventManager->CurrentGameEvents;
+    if (good) {
+        if (m_dataManager) m_dataManager->LineRating = RateLine();
+        set->OnLineGood.Raise();
+        levelEnd = true;
+    } else {
+        set->OnLineBad.Raise();
+    }
+}
+
+int GameManager::RateLine() const {
+    if (pixelsOutsideHints > outsideHintsMax) return 1;
+    return ThreeStarCondition() ? 3 : 2;
+}
+
+bool GameManager::TwoStarCondition() const { return pixelsOutsideHints <= outsideHintsMax; }
+
+bool GameManager::ThreeStarCondition() const {
+    // Without hint points the share is not a number, and the comparison fails.
+    return static_cast<float>(m_touchedCount) / static_cast<float>(hintPositions.size()) >= hintsTouchedCoef;
+}
+
+void GameManager::Clear() {
+    overlap = markedPixels = pixelsOutsideHints = 0;
+    std::fill(m_touched.begin(), m_touched.end(), 0);
+    m_touchedCount = 0;
+    std::fill(userPixels.begin(), userPixels.end(), cleanColor == drawColor ? 1 : 0);
+    levelEnd = magentaZone = allZones = cyanZone = deadZone = redZone = greenZone = blueZone = false;
+}
+
+void GameManager::CheckAttemtsNum() {
+    if (m_dataManager && !m_dataManager->CanDraw()) {
+        drawAttempts = 0;
+        return;
+    }
+    ++drawAttempts;
+    if (drawAttempts < (m_configManager ? m_configManager->DrawAttempts() : 3)) return;
+    if (m_tallo) m_tallo->ShowInterstitial(TalloInterstitial::INCORRECT_LINE, nullptr);
+    drawAttempts = 0;
+}
+
+void GameManager::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    engine::ReadField(j, "colorPixelsCoef", colorPixelsCoef);
+    engine::ReadField(j, "whitePixelsCoef", whitePixelsCoef);
+    engine::ReadField(j, "hintsTouchedCoef", hintsTouchedCoef);
+    engine::ReadField(j, "outsideHintsMax", outsideHintsMax);
+    drawColor = engine::ReadColor(j, "drawColor", drawColor);
+    cleanColor = engine::ReadColor(j, "cleanColor", cleanColor);
+    if (auto it = j.find("m_trail"); it != j.end() && it->is_string())
+        m_trail = engine::Template::Load(it->get<std::string>());
+    if (auto it = j.find("m_hint"); it != j.end()) m_hint = ctx.ComponentRef<HintController>(*it);
+    m_eventManager = ctx.Config<EventManager>();
+    m_dataManager = ctx.Config<DataManager>();
+    m_configManager = ctx.Config<ConfigManager>();
+    m_tallo = ctx.Config<TalloController>();
+    m_container = ctx.GetContainer();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The cursor hint: a cursor that fades in at the start of the level's hint path,
+// glides along it with one easing over the whole path and fades out; it plays by
+// itself on tutorial levels. Also prepares the hint dots of every starting level.
+//
+// Template fields: "m_config" (the HintConfig asset path). The cursor is the
+// sprite renderer on this object.
+#include <memory>
+#include <vector>
+
+#include "engine/Coroutine.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+
+class EventManager;
+class DataManager;
+class HintConfig;
+
+class HintController : public engine::Component {
+public:
+    std::shared_ptr<const HintConfig> m_config;
+    DataManager* m_data = nullptr;
+    engine::SpriteRenderer* cursorSprite = nullptr;
+    EventManager* events = nullptr;
+    bool cursorActive = false;
+    engine::RoutineHandle moveRoutine;
+    // The hint path of the current level: the hint parent, then its active descendants.
+    std::vector<engine::SceneObject*> hintPoints;
+    float moveSpeed = 1; // world units per second
+
+    void Init(EventManager* eventManager);
+    void UpdateHintPoints();
+    void ShowTutorial();
+    void ShowCursor();
+    void HideCursor();
+    engine::Coroutine CursorCoroutine(std::vector<engine::SceneObject*> points);
+    engine::Coroutine MoveCoroutine(engine::Vec2 target, float duration, float addedSpeed, float startProgress,
+                                    float endProgress);
+    engine::Coroutine AlphaCoroutine(engine::SpriteRenderer* sprite, float value, float duration);
+
+    void Awake() override;
+    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+
+private:
+    void PlaceCursor(engine::Vec2 world);
+    // The path's objects belong to the level, which may go while the cursor runs.
+    std::vector<std::weak_ptr<void>> m_pointsAlive;
+};

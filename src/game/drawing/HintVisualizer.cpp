@@ -1,0 +1,5 @@
+#include "game/drawing/HintVisualizer.h"
+
+#include "engine/Template.h"
+
+DRAWFIX_REGISTER_COMPONENT(HintVisualizer);

@@ -1,0 +1,103 @@
+#include "game/drawing/LevelComponent.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Template.h"
+#include "game/core/ConfigManager.h"
+#include "game/drawing/HintComponent.h"
+
+DRAWFIX_REGISTER_COMPONENT(LevelComponent);
+
+float LevelComponent::HintRadius() const { return m_hintRadius * ConfigManager::Remote().gameplay_stars_coef; }
+
+void LevelComponent::Init(EventManager* eventManager) {
+    m_eventManager = eventManager;
+    if (!m_eventManager) return;
+    // Bound to the set of the mode in play; the level never outlives that set being current.
+    m_subscribedSet = m_eventManager->CurrentGameEvents;
+    m_subscribedSet->OnLineGood.Subscribe(this, &LevelComponent::HideHints);
+    m_subscribedSet->OnLevelFinished.Subscribe(this, &LevelComponent::HideHints);
+    m_subscribedSet->OnAskPointsHint.Subscribe(this, &LevelComponent::ShowHints);
+    m_showCoroutine = StartRoutine(ShowMainSprite(Show_Sprite_Time));
+}
+
+void LevelComponent::UnsubscribeEvents() {
+    if (!m_eventManager || !m_subscribedSet) return;
+    m_subscribedSet->OnLineGood.Unsubscribe(this, &LevelComponent::HideHints);
+    m_subscribedSet->OnLevelFinished.Unsubscribe(this, &LevelComponent::HideHints);
+    m_subscribedSet->OnAskPointsHint.Unsubscribe(this, &LevelComponent::ShowHints);
+}
+
+engine::Coroutine LevelComponent::ShowMainSprite(float time) {
+    if (!m_mainRenderer) co_return;
+    for (float elapsed = 0; elapsed < time; elapsed += engine::Engine::Get().Time().DeltaTime()) {
+        m_mainRenderer->SetAlpha(elapsed / time);
+        co_await engine::NextFrame{};
+    }
+    m_mainRenderer->SetAlpha(1);
+}
+
+void LevelComponent::ShowHints() {
+    ClearCoroutines(m_showHintsCoroutines);
+    if (m_hintParent) m_hintParent->SetActive(true); // the dots enable and subscribe
+    for (auto* dot : m_hints) m_showHintsCoroutines.push_back(StartRoutine(dot->ShowHideHint(true)));
+}
+
+void LevelComponent::HideHints() {
+    if (m_hintParent && m_hintParent->ActiveInHierarchy()) StartRoutine(HideHintsCoroutine());
+}
+
+engine::Coroutine LevelComponent::HideHintsCoroutine() {
+    m_hideHintsCoroutines.clear();
+    for (auto* dot : m_hints) m_hideHintsCoroutines.push_back(StartRoutine(dot->ShowHideHint(false)));
+    for (size_t i = 0; i < m_hideHintsCoroutines.size(); ++i) {
+        auto handle = m_hideHintsCoroutines[i];
+        co_await engine::WaitUntil{[handle] { return !handle.Running(); }};
+    }
+    if (m_hintParent) m_hintParent->SetActive(false);
+}
+
+void LevelComponent::ResetHints() {
+    for (auto* dot : m_hints) dot->ResetHint();
+}
+
+void LevelComponent::ClearCoroutines(std::vector<engine::RoutineHandle>& coroutines) {
+    for (auto& handle : coroutines)
+        if (handle) StopRoutine(handle);
+    coroutines.clear();
+}
+
+void LevelComponent::OnDestroy() {
+    ClearCoroutines(m_showHintsCoroutines);
+    ClearCoroutines(m_hideHintsCoroutines);
+    if (m_showCoroutine) StopRoutine(m_showCoroutine);
+}
+
+void LevelComponent::SetParts(std::vector<HintComponent*> hints, engine::SceneObject* hintParent,
+                              engine::SpriteRenderer* main, engine::SpriteRenderer* piece,
+                              engine::SpriteRenderer* target, engine::SpriteRenderer* hardTarget) {
+    m_hints = std::move(hints);
+    m_hintParent = hintParent;
+    m_mainRenderer = main;
+    m_pieceRenderer = piece;
+    m_targetRenderer = target;
+    m_hardTargetRenderer = hardTarget;
+}
+
+void LevelComponent::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    engine::ReadField(j, "m_hintRadius", m_hintRadius);
+    m_hints.clear();
+    if (auto it = j.find("m_hints"); it != j.end() && it->is_array())
+        for (const auto& ref : *it)
+            if (auto* dot = ctx.ComponentRef<HintComponent>(ref)) m_hints.push_back(dot);
+    auto sprite = [&](const char* key) -> engine::SpriteRenderer* {
+        auto it = j.find(key);
+        return it == j.end() ? nullptr : ctx.ComponentRef<engine::SpriteRenderer>(*it);
+    };
+    if (auto it = j.find("m_hintParent"); it != j.end()) m_hintParent = ctx.ObjectRef(*it);
+    m_mainRenderer = sprite("m_mainRenderer");
+    m_pieceRenderer = sprite("m_pieceRenderer");
+    m_targetRenderer = sprite("m_targetRenderer");
+    m_hardTargetRenderer = sprite("m_hardTargetRenderer");
+}

@@ -1,0 +1,134 @@
+#pragma once
+// A judge on a small canvas with a level made in the test: masks are written as
+// rows of letters, top row first (W white, R G B C M zones, K dead, X another
+// colour, T transparent); canvas pixel (x, y) has y up, and the canvas sits at
+// the origin with one pixel per world unit, so pixel p is at world p - size / 2.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/SpriteRenderer.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/drawing/Drawable.h"
+#include "game/drawing/GameManager.h"
+#include "game/drawing/HintComponent.h"
+#include "game/drawing/LevelComponent.h"
+
+struct Px {
+    int x, y;
+};
+
+inline engine::Image MaskFromRows(const std::vector<std::string>& rows) {
+    int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+    engine::Image img(w, h);
+    for (int row = 0; row < h; ++row) {
+        for (int x = 0; x < w; ++x) {
+            engine::Color32 c{};
+            switch (rows[row][x]) {
+            case 'W': c = {255, 255, 255, 255}; break;
+            case 'R': c = {255, 0, 0, 255}; break;
+            case 'G': c = {0, 255, 0, 255}; break;
+            case 'B': c = {0, 0, 255, 255}; break;
+            case 'C': c = {0, 255, 255, 255}; break;
+            case 'M': c = {255, 0, 255, 255}; break;
+            case 'K': c = {0, 0, 0, 255}; break;
+            case 'X': c = {128, 128, 128, 255}; break;
+            default: c = {0, 0, 0, 0}; break;
+            }
+            img.SetPixel(x, h - 1 - row, c);
+        }
+    }
+    return img;
+}
+
+class JudgeFixture : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    EventManager events;
+    DataManager data;
+    ConfigManager config;
+    GameManager* judge = nullptr;
+    Drawable* canvas = nullptr;
+    engine::SceneObject* level = nullptr;
+    std::shared_ptr<const engine::Image> mask;
+    std::vector<std::string> verdicts;
+    engine::Trackable watcher;
+    int canvasSize = 0;
+
+    // A judge whose canvas is size x size pixels.
+    void MakeJudge(int size) {
+        canvasSize = size;
+        events.m_config = &config;
+        auto& scene = engine.ActiveScene();
+        auto& root = scene.CreateObject("GameManager");
+        root.SetActive(false);
+        auto& canvasObject = scene.CreateObject("Canvas", &root);
+        auto& sprite = canvasObject.AddComponent<engine::SpriteRenderer>();
+        sprite.SetPixelsPerUnit(1);
+        sprite.SetTexture(std::make_shared<engine::Texture>(engine::Image(size, size, {255, 255, 255, 255})));
+        canvas = &canvasObject.AddComponent<Drawable>();
+        canvas->m_data = &data;
+        canvas->m_eventManager = &events;
+        judge = &root.AddComponent<GameManager>();
+        judge->m_eventManager = &events;
+        judge->m_dataManager = &data;
+        judge->m_configManager = &config;
+        root.SetActive(true);
+        judge->Init();
+        for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {
+            set->OnLineGood.Subscribe(watcher, [this] { verdicts.push_back("good"); });
+            set->OnLineBad.Subscribe(watcher, [this] { verdicts.push_back("bad"); });
+        }
+        events.CurrentGameEvents->EndedGameMode.Raise(); // the first mode switch clears the judge
+    }
+
+    engine::Vec2 World(Px p) const {
+        return {static_cast<float>(p.x) - canvasSize / 2.f, static_cast<float>(p.y) - canvasSize / 2.f};
+    }
+
+    // Builds a level with this mask and hint dots at these pixels, and starts it.
+    void StartLevel(const std::vector<std::string>& rows, const std::vector<Px>& hints = {}, float hintRadius = 0.5f) {
+        mask = std::make_shared<const engine::Image>(MaskFromRows(rows));
+        auto& scene = engine.ActiveScene();
+        level = &scene.CreateObject("Level");
+        level->SetActive(false);
+        auto& piece = scene.CreateObject("Piece", level);
+        auto& dots = scene.CreateObject("Hints", level);
+        std::vector<HintComponent*> hintComponents;
+        for (auto p : hints) {
+            auto& dot = scene.CreateObject("Hint", &dots);
+            dot.SetLocalPosition({World(p), 0});
+            hintComponents.push_back(&dot.AddComponent<HintComponent>());
+        }
+        auto& component = level->AddComponent<LevelComponent>();
+        component.m_hintRadius = hintRadius;
+        component.SetParts(hintComponents, &dots, nullptr, nullptr, nullptr, nullptr);
+        level->SetActive(true);
+        LevelData record;
+        record.baseImage = level;
+        record.baseAlive = level->AliveToken();
+        record.pieceImage = &piece;
+        record.LevelComponent = &component;
+        record.targetTexture = mask;
+        record.hardTargetTexture = mask;
+        record.OriginalScale = 1;
+        data.SetCurrentLevel(record);
+        events.CurrentGameEvents->OnLevelStarted.Raise();
+    }
+
+    // Marks pixels through the canvas, as the brush does.
+    void Draw(const std::vector<Px>& pixels) {
+        for (auto p : pixels) canvas->MarkPixelToChange(p.x, p.y, canvas->penColour);
+    }
+    std::string Finish() {
+        verdicts.clear();
+        events.CurrentGameEvents->OnLineFinished.Raise();
+        return verdicts.empty() ? "none" : verdicts.back();
+    }
+};
