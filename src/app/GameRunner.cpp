@@ -1,4 +1,5 @@
 #include "app/GameRunner.h"
+#include "app/Frontend.h"
 
 #include <filesystem>
 #include <memory>
@@ -45,14 +46,9 @@ int RunGame(const Options& o) {
                              o.generatedDir.empty() ? (ExecutableDir() / "generated").string() : o.generatedDir);
     if (o.seed >= 0) engine::Random::Seed(static_cast<uint64_t>(o.seed));
 
-    bool headless = o.headless;
-    if (!headless) {
-        std::fprintf(stderr, "drawfix: this build has no window yet; running headless.\n");
-        headless = true;
-    }
+    Frontend frontend(o);
     long long frameLimit = o.frames;
     double secondsLimit = o.seconds;
-    if (frameLimit < 0 && secondsLimit < 0 && !o.headless) secondsLimit = 10;
 
     std::optional<engine::headless::InputScript> script;
     if (!o.script.empty()) {
@@ -68,7 +64,8 @@ int RunGame(const Options& o) {
     // Outlives the game scene and the managers, which read it until the end.
     engine::ScopedPrefStore prefs(engine::PrefStore::Open(dataDir));
 
-    engine::Engine engine(std::make_unique<engine::VirtualClock>());
+    engine::Engine engine(frontend.MakeClock());
+    frontend.Attach(engine);
     engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
     engine.RegisterScene("Game", [](engine::Scene& s) {
         // A 10-unit level picture fits the width of a portrait screen with a margin.
@@ -97,10 +94,17 @@ int RunGame(const Options& o) {
     for (long long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;
+        if (frameLimit < 0 && secondsLimit < 0 && frontend.ScreenshotDone()) break;
+        if (!frontend.BeginFrame(engine)) break;
         Tallo::Step();
         if (script) script->Apply(engine.Input(), engine.GetPlatform().ScreenSize(), engine.Time().UnscaledTime());
-        engine.StepVirtual();
+        if (frontend.Windowed())
+            engine.Step();
+        else
+            engine.StepVirtual();
+        frontend.EndFrame(engine, frame + 1);
     }
+    frontend.Finish(engine);
     engine.DrainWorker();
     trace.reset();
     ProjectContext::Reset();

@@ -32,6 +32,9 @@ const char* UsageText() {
            "  --log FILE              append the engine log to FILE\n"
            "  --script FILE           play pointer input from FILE (headless; see the README)\n"
            "  --seed N                seed of the random generator\n"
+           "  --screenshot FILE       write a frame to FILE as PNG (headless: 1080x1920, software renderer)\n"
+           "  --at-frame N            the frame --screenshot takes (default: the last one)\n"
+           "  --screenshot-every N DIR  write every Nth frame to DIR as frame-NNNNNN.png\n"
            "  --help                  this text\n";
 }
 
@@ -84,6 +87,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--at-frame") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.screenshotAtFrame) || o.screenshotAtFrame < 1) {
+                error = "--at-frame needs a whole number ≥ 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot-every") {
+            if (!value(v) || !value(o.screenshotDir)) return std::nullopt;
+            if (!ParseInt(v, o.screenshotEvery) || o.screenshotEvery < 1) {
+                error = "--screenshot-every needs a whole number ≥ 1, not '" + v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

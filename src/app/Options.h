@@ -17,6 +17,10 @@ struct Options {
     std::string logFile;
     std::string script;      // headless pointer input, one command a line
     long long seed = -1;
+    std::string screenshot;           // PNG of one frame
+    long long screenshotAtFrame = -1; // that frame (-1: the last one run)
+    long long screenshotEvery = 0;    // a PNG every N frames into screenshotDir
+    std::string screenshotDir;
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
 

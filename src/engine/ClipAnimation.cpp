@@ -25,6 +25,8 @@ bool ClipAnimation::Play(const std::string& name) {
         if (states[i].clip.name != name) continue;
         if (m_playing != static_cast<int>(i)) states[i].time = states[i].time >= states[i].clip.length ? 0 : states[i].time;
         m_playing = static_cast<int>(i);
+        m_last = m_playing;
+        Sample();
         return true;
     }
     return false;
@@ -33,6 +35,17 @@ bool ClipAnimation::Play(const std::string& name) {
 bool ClipAnimation::Play() {
     auto* clip = DefaultClip();
     return clip && Play(clip->name);
+}
+
+void ClipAnimation::Sample() {
+    ++m_samples;
+    int index = m_playing >= 0 ? m_playing : m_last >= 0 ? m_last : defaultClip;
+    if (index < 0 || index >= static_cast<int>(states.size())) return;
+    states[index].clip.Sample(Object(), states[index].time);
+}
+
+void ClipAnimation::OnEnable() {
+    if (playAutomatically) Play();
 }
 
 void ClipAnimation::Update() {
@@ -44,19 +57,22 @@ void ClipAnimation::Update() {
             s.time = std::fmod(s.time, s.clip.length);
         else {
             s.time = s.clip.length;
+            s.clip.Sample(Object(), s.time); // the last frame is always shown
             m_playing = -1;
+            return;
         }
     }
+    s.clip.Sample(Object(), s.time);
 }
 
 void ClipAnimation::Deserialize(const nlohmann::json& j, TemplateContext&) {
     if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
         for (const auto& c : *it) {
+            auto clip = AnimationClip::FromField(c);
+            if (!clip) continue;
             AnimationState s;
-            s.clip.name = c.value("name", std::string());
-            s.clip.length = c.value("length", 1.0f);
-            s.clip.loop = c.value("loop", false);
-            states.push_back(s);
+            s.clip = std::move(*clip);
+            states.push_back(std::move(s));
         }
     }
     defaultClip = j.value("defaultClip", 0);

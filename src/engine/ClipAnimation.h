@@ -1,18 +1,17 @@
 #pragma once
 // A clip-based animation component: named clips with a length, one state per
-// clip with a time, a default clip, play and stop. Renderers sample it.
+// clip with a time, a default clip, play and stop. While a clip plays, its
+// tracks drive the objects below this one (see AnimationClip.h).
+//
+// Fields: "clips" (inline clips or clip asset paths), "defaultClip" (index),
+// "playAutomatically".
 #include <string>
 #include <vector>
 
+#include "engine/AnimationClip.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
-
-struct AnimationClip {
-    std::string name;
-    float length = 1;
-    bool loop = false;
-};
 
 struct AnimationState {
     AnimationClip clip;
@@ -36,13 +35,16 @@ public:
     bool Play(const std::string& name);
     bool Play(); // the default clip
     void Stop() { m_playing = -1; }
-    void Sample() { ++m_samples; }
+    // Applies the playing clip (or the last one played, or the default) at its state's time.
+    void Sample();
     int SampleCount() const { return m_samples; }
     void Update() override;
+    void OnEnable() override;
     void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
 
 private:
     int m_playing = -1;
+    int m_last = -1;
     int m_samples = 0;
 };
 

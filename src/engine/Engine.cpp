@@ -46,6 +46,13 @@ bool Platform::OpenUrl(const std::string& url) {
     return true;
 }
 
+void Platform::HapticPulse() {
+    ++m_hapticPulses;
+    if (HasHaptics() || m_hapticNoticeLogged) return;
+    m_hapticNoticeLogged = true;
+    Log::Info("No haptic device; vibration is silent.");
+}
+
 Engine::Engine(std::unique_ptr<Clock> clock)
     : m_clock(std::move(clock)), m_platform(std::make_unique<Platform>()), m_scene(std::make_unique<Scene>("Empty")) {
     m_lastClock = m_clock->Now();

@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Event.h"
 #include "engine/Input.h"
 #include "engine/Routines.h"
@@ -27,10 +28,20 @@ public:
     virtual std::string SystemLanguage() const; // ISO 639-1 code, from the environment
     // Opens an http or https address with the desktop's opener; anything else is refused.
     virtual bool OpenUrl(const std::string& url);
-    virtual void HapticPulse() {}
+    // A light haptic pulse. Without a haptic device: nothing, with one log line.
+    virtual void HapticPulse();
     virtual bool HasHaptics() const { return false; }
-    // Screen size in pixels and the safe area inside it.
+    int HapticPulseCount() const { return m_hapticPulses; }
+    // Screen size in pixels and the safe area inside it (pixels from the bottom-left).
     virtual Vec2 ScreenSize() const { return {1080, 1920}; }
+    virtual Rect SafeArea() const {
+        Vec2 s = ScreenSize();
+        return {0, 0, s.x, s.y};
+    }
+
+protected:
+    int m_hapticPulses = 0;
+    bool m_hapticNoticeLogged = false;
 };
 
 class Engine {
@@ -48,6 +59,7 @@ public:
     VirtualClock* Virtual() { return dynamic_cast<VirtualClock*>(m_clock.get()); }
     RoutineScheduler& Routines() { return m_routines; }
     engine::Input& Input() { return m_input; }
+    AudioMixer& Audio() { return m_audio; }
     engine::Platform& GetPlatform() { return *m_platform; }
     void SetPlatform(std::unique_ptr<engine::Platform> p) { m_platform = std::move(p); }
 
@@ -98,6 +110,7 @@ private:
     engine::Time m_time;
     RoutineScheduler m_routines{m_time};
     engine::Input m_input;
+    AudioMixer m_audio;
     std::unique_ptr<engine::Platform> m_platform;
     int m_targetFrameRate = 30;
     double m_lastClock = 0;

@@ -1,0 +1,169 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+
+SdlWindow::~SdlWindow() {
+    m_painter.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::Open(const std::string& title, int width, int height) {
+    // The pointer is one: touches are not doubled as mouse events, nor the mouse as touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    m_videoInit = true;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    m_painter = std::make_unique<SdlRenderer>(m_renderer);
+    return true;
+}
+
+Viewport SdlWindow::GameViewport() const {
+    int w = 1080, h = 1920;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    // The largest 9:16 area, centred.
+    int gw = w, gh = h;
+    if (w * 16 > h * 9)
+        gw = h * 9 / 16;
+    else
+        gh = w * 16 / 9;
+    return {(w - gw) / 2, (h - gh) / 2, std::max(gw, 1), std::max(gh, 1)};
+}
+
+Vec2 SdlWindow::GameSize() const {
+    Viewport vp = GameViewport();
+    return {static_cast<float>(vp.width), static_cast<float>(vp.height)};
+}
+
+Vec2 SdlWindow::ToGame(float wx, float wy) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    float px = wx * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+    float py = wy * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+    Viewport vp = GameViewport();
+    return {px - static_cast<float>(vp.x), static_cast<float>(vp.height) - (py - static_cast<float>(vp.y))};
+}
+
+void SdlWindow::HandlePointer(const SDL_Event& e, Input& input) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            input.PointerDown(ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            input.PointerMove(ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            input.PointerUp(ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Touch coordinates are fractions of the window.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        Vec2 p = ToGame(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        if (e.type == SDL_FINGERDOWN && m_finger < 0) {
+            m_finger = e.tfinger.fingerId;
+            input.PointerDown(p);
+        } else if (e.tfinger.fingerId == m_finger) {
+            if (e.type == SDL_FINGERMOTION) {
+                input.PointerMove(p);
+            } else if (e.type == SDL_FINGERUP) {
+                input.PointerUp(p);
+                m_finger = -1;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool SdlWindow::PumpEvents(Engine& engine) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.FocusChanged.Raise(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.FocusChanged.Raise(false);
+        }
+        HandlePointer(e, engine.Input());
+    }
+    return open;
+}
+
+void SdlWindow::Draw(const RenderList& list) {
+    if (m_painter) m_painter->Draw(list, GameViewport());
+}
+
+void SdlWindow::Flip() {
+    if (m_renderer) SDL_RenderPresent(m_renderer);
+}
+
+std::optional<Image> SdlWindow::ReadPixels() const {
+    if (!m_renderer) return std::nullopt;
+    Viewport vp = GameViewport();
+    Image img(vp.width, vp.height);
+    std::vector<Color32> rows(img.Pixels().size());
+    SDL_Rect r{vp.x, vp.y, vp.width, vp.height};
+    if (SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_RGBA32, rows.data(), vp.width * 4) != 0) return std::nullopt;
+    for (int y = 0; y < vp.height; ++y)
+        std::copy_n(&rows[static_cast<size_t>(y) * vp.width], vp.width,
+                    &img.Pixels()[static_cast<size_t>(vp.height - 1 - y) * vp.width]);
+    return img;
+}
+
+// ---- SdlPlatform ----
+
+SdlPlatform::SdlPlatform(const SdlWindow* window) : m_window(window) {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+        SDL_Haptic* h = SDL_HapticOpen(0);
+        if (h && SDL_HapticRumbleInit(h) == 0)
+            m_haptic = h;
+        else if (h)
+            SDL_HapticClose(h);
+    }
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (m_haptic) SDL_HapticClose(static_cast<SDL_Haptic*>(m_haptic));
+    if (SDL_WasInit(SDL_INIT_HAPTIC)) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+Vec2 SdlPlatform::ScreenSize() const { return m_window ? m_window->GameSize() : Platform::ScreenSize(); }
+
+void SdlPlatform::HapticPulse() {
+    Platform::HapticPulse();
+    // A light pulse: a short, soft rumble.
+    if (m_haptic) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(m_haptic), 0.35f, 20);
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,65 @@
+#pragma once
+// The desktop window: resizable, portrait, high-DPI aware. The game is drawn
+// into the largest 9:16 area of the window (letterboxed), whose size in pixels
+// is the screen size the game sees. Mouse and the first touch drive the one
+// pointer; focus changes and quit requests are passed on.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/sdl/SdlRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine::sdl {
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window at this size in screen points; false (logged) without a display.
+    bool Open(const std::string& title, int width = 540, int height = 960);
+    // Feeds pending events to the engine; false once the window was asked to close.
+    bool PumpEvents(Engine& engine);
+    // Draws the frame into the back buffer; Flip() shows it.
+    void Draw(const RenderList& list);
+    void Flip();
+    // The 9:16 game area in renderer pixels.
+    Viewport GameViewport() const;
+    Vec2 GameSize() const;
+    // Reads back the drawn (not yet flipped) pixels of the game area.
+    std::optional<Image> ReadPixels() const;
+
+private:
+    Vec2 ToGame(float windowX, float windowY) const;
+    void HandlePointer(const SDL_Event& e, Input& input);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlRenderer> m_painter;
+    bool m_videoInit = false;
+    int64_t m_finger = -1; // the touch that drives the pointer
+};
+
+// The platform services of a desktop: the window's game area as the screen and
+// haptics through SDL where a device has them.
+class SdlPlatform : public Platform {
+public:
+    explicit SdlPlatform(const SdlWindow* window);
+    ~SdlPlatform() override;
+    Vec2 ScreenSize() const override;
+    void HapticPulse() override;
+    bool HasHaptics() const override { return m_haptic != nullptr; }
+
+private:
+    const SdlWindow* m_window;
+    void* m_haptic = nullptr; // SDL_Haptic
+};
+
+} // namespace engine::sdl
