@@ -6,6 +6,10 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/publisher/AnalyticsManager.h"
+#include "game/publisher/ConnectionManager.h"
+#include "game/publisher/TalloController.h"
 #include "sdk/Tallo.h"
 
 DRAWFIX_REGISTER_COMPONENT(LoadingScene);
@@ -41,6 +45,21 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     if (!m_dataManager) m_dataManager = std::make_shared<DataManager>();
     if (!m_dataManager->eventManager) m_dataManager->eventManager = m_eventManager.get();
     if (!m_dataManager->configManager) m_dataManager->configManager = m_configManager.get();
+    m_levelManager = store.Ref<LevelManager>(j, "m_levelManager");
+    if (!m_levelManager) m_levelManager = std::make_shared<LevelManager>();
+    if (!m_levelManager->m_events) m_levelManager->m_events = m_eventManager.get();
+    if (!m_levelManager->m_configManager) m_levelManager->m_configManager = m_configManager.get();
+    m_connectionManager = store.Ref<ConnectionManager>(j, "m_connectionManager");
+    if (!m_connectionManager) m_connectionManager = std::make_shared<ConnectionManager>();
+    if (!m_connectionManager->m_events) m_connectionManager->m_events = m_eventManager.get();
+    m_talloController = store.Ref<TalloController>(j, "m_talloController");
+    if (!m_talloController) m_talloController = std::make_shared<TalloController>();
+    if (!m_talloController->m_eventManager) m_talloController->m_eventManager = m_eventManager.get();
+    if (!m_talloController->m_configs) m_talloController->m_configs = m_configManager.get();
+    m_analyticsManager = store.Ref<AnalyticsManager>(j, "m_analyticsManager");
+    if (!m_analyticsManager) m_analyticsManager = std::make_shared<AnalyticsManager>();
+    if (!m_analyticsManager->m_eventManager) m_analyticsManager->m_eventManager = m_eventManager.get();
+    if (!m_analyticsManager->m_dataManager) m_analyticsManager->m_dataManager = m_dataManager.get();
     // When the asset is loaded, the event bus reads the configuration for its default mode.
     m_eventManager->m_config = m_configManager.get();
 }
@@ -49,8 +68,13 @@ void AppManagerInstaller::InstallBindings(engine::Container& c) {
     c.Bind<AppManagerInstaller>(this);
     // In the order of Managers: bind each to its own type, then queue it for injection.
     c.Bind<EventManager>(m_eventManager.get());
+    c.Bind<LevelManager>(m_levelManager.get());
+    m_levelManager->container = &c;
     c.Bind<ConfigManager>(m_configManager.get());
     c.Bind<DataManager>(m_dataManager.get());
+    c.Bind<ConnectionManager>(m_connectionManager.get());
+    c.Bind<TalloController>(m_talloController.get());
+    c.Bind<AnalyticsManager>(m_analyticsManager.get());
     c.InjectQueued();
 }
 
@@ -89,6 +113,10 @@ AppManager* AppManager::OnLoad() {
     app->m_eventManager = container.Resolve<EventManager>();
     app->m_configManager = container.Resolve<ConfigManager>();
     app->m_dataManager = container.Resolve<DataManager>();
+    app->m_levelManager = container.Resolve<LevelManager>();
+    app->m_connectionManager = container.Resolve<ConnectionManager>();
+    app->m_talloController = container.Resolve<TalloController>();
+    app->m_analyticsManager = container.Resolve<AnalyticsManager>();
     Ctx().app = app;
     app->Init();
     return app.get();
@@ -103,12 +131,17 @@ void AppManager::Init() {
     m_dataManager->Init();                                                // 5
     // 6  UiManager (creates every screen)
     // 7  VibrationManager   8  SoundManager
-    // 9  LevelManager.Init  10 RateUsManager.Init
+    levelManager = m_levelManager;                                         // 9
+    levelManager->Init(m_dataManager);
+    // 10 RateUsManager.Init
     // 11 the judge from m_gameManagerPrefab, GameManager.Init
     // 12 ChallengeModeManager, ChallengeLevelManager, ChallengeUnlockManager
     // 13 EffectManager
-    // 14 ForkManager, OpenNewLevelsManager, ConnectionManager, TalloController,
-    //    AnalyticsManager, BonusLevelManager, MaterialFix
+    // 14 ForkManager, OpenNewLevelsManager
+    m_connectionManager->Init();                                          // 14
+    m_talloController->Init();                                            // 14
+    m_analyticsManager->Init();                                           // 14
+    // 14 BonusLevelManager, MaterialFix
     // 15 the addressable anchor load
     m_eventManager->OnGameStarted.Raise();                                // 16
 }

@@ -14,12 +14,20 @@
 class EventManager;
 class ConfigManager;
 class DataManager;
+class LevelManager;
+class ConnectionManager;
+class TalloController;
+class AnalyticsManager;
 
 class AppManagerInstaller {
 public:
     std::shared_ptr<EventManager> m_eventManager;
     std::shared_ptr<ConfigManager> m_configManager;
     std::shared_ptr<DataManager> m_dataManager;
+    std::shared_ptr<LevelManager> m_levelManager;
+    std::shared_ptr<ConnectionManager> m_connectionManager;
+    std::shared_ptr<TalloController> m_talloController;
+    std::shared_ptr<AnalyticsManager> m_analyticsManager;
 
     // Loads the manager assets named by the installer asset.
     void Load(const engine::Json& j, engine::ConfigStore& store);
@@ -42,6 +50,11 @@ public:
     EventManager* m_eventManager = nullptr;
     ConfigManager* m_configManager = nullptr;
     DataManager* m_dataManager = nullptr;
+    LevelManager* m_levelManager = nullptr;
+    LevelManager* levelManager = nullptr;
+    ConnectionManager* m_connectionManager = nullptr;
+    TalloController* m_talloController = nullptr;
+    AnalyticsManager* m_analyticsManager = nullptr;
     engine::Container* m_container = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);

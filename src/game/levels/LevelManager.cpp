@@ -1,0 +1,211 @@
+#include "game/levels/LevelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/drawing/HintComponent.h"
+#include "game/drawing/LevelComponent.h"
+#include "game/drawing/SpecialLogic.h"
+
+void LevelManager::Load(const engine::Json&, engine::ConfigStore&) {}
+
+void LevelManager::Init(DataManager* dataManager) {
+    datas = dataManager;
+    if (WasContentUpdated()) OnContentUpdate();
+    m_events->LoadFirstLevel.Subscribe(this, &LevelManager::LoadFirstLevel);
+    m_events->OnGameStarted.Subscribe(this, &LevelManager::PreloadFirstLevel);
+    m_events->NormalGameEvents->OnLevelFinished.Subscribe(this, &LevelManager::DestroyLevel);
+    m_events->OnForkFinished.Subscribe(this, &LevelManager::LoadNextLevel);
+    m_events->NormalGameEvents->OnLineGood.Subscribe(this, &LevelManager::PreloadNextLevel);
+    m_events->NormalGameEvents->EndedGameMode.Subscribe(this, &LevelManager::DestroyLevel);
+    m_events->LoadBonusLevel.Subscribe(this, &LevelManager::LoadBonusLevel);
+    SetEndType(m_configManager->m_endType);
+}
+
+int LevelManager::LevelCount() const { return m_configManager->LevelCount(); }
+int LevelManager::Lap() const { return datas->RestartCount(); }
+int LevelManager::GetNextLevelIndex() const { return datas->NextLevelNumber; }
+
+Level::ILevelConfig* LevelManager::At(int index) const {
+    auto* sequence = m_configManager->GetLevelSequence();
+    if (!sequence || index < 0 || index >= sequence->Count()) return nullptr;
+    return sequence->Levels[static_cast<size_t>(index)].get();
+}
+
+bool LevelManager::WasContentUpdated() const { return datas->SavedLevelSequenceLength() != LevelCount(); }
+
+void LevelManager::OnContentUpdate() {
+    int old = datas->SavedLevelSequenceLength();
+    datas->SetSavedLevelSequenceLength(LevelCount());
+    if (old != 0 && datas->LevelNumber() >= old) datas->SetLevelNumber(old);
+}
+
+void LevelManager::SetEndType(EndType endType) {
+    if (endType == EndType::EndlessGame)
+        endlessGame = true;
+    else if (endType == EndType::ComingSoonScreen)
+        endlessGame = false;
+}
+
+void LevelManager::LoadFirstLevel() {
+    int L = LevelCount();
+    if (L <= 0) {
+        engine::Log::Error("No level to load: the level sequence is empty.");
+        return;
+    }
+    int n = datas->LevelNumber();
+    int index = n % L;
+    if (n >= L) {
+        if (!endlessGame) {
+            m_events->GameCompleted.Raise();
+            return;
+        }
+        m_events->GameRestarted.Raise();
+    }
+    LoadLevel(At(index), n);
+}
+
+void LevelManager::LoadNextLevel() {
+    int L = LevelCount();
+    if (L <= 0) {
+        engine::Log::Error("No level to load: the level sequence is empty.");
+        return;
+    }
+    int n = datas->NextLevelNumber;
+    // Past the end, any level but the first three (the tutorials).
+    int index = n > L - 1 ? engine::Random::Range(L > 3 ? 3 : 0, L) : n % L;
+    if (n >= L) {
+        if (!endlessGame) {
+            m_events->GameCompleted.Raise();
+            return;
+        }
+        m_events->GameRestarted.Raise();
+    }
+    datas->SetLevelNumber(n);
+    LoadLevel(At(index), n);
+}
+
+void LevelManager::PreloadFirstLevel() {
+    int L = LevelCount();
+    if (L <= 0 || !m_events->LevelLoadStarted.HasHandlers()) return;
+    m_events->LevelLoadStarted.Raise(LevelUtils::Preload(At(datas->LevelNumber() % L)));
+}
+
+void LevelManager::PreloadNextLevel() {
+    int L = LevelCount();
+    if (L <= 0) return;
+    // The level after the one in play, so the next load finds it decoded.
+    LevelUtils::Preload(At((datas->LevelNumber() + 1) % L));
+}
+
+engine::SceneObject& LevelManager::RoutineHost() {
+    if (!m_host || m_hostAlive.expired() || m_host->IsDestroyed()) {
+        m_host = &engine::Engine::Get().ActiveScene().CreateObject("LevelManager Coroutines");
+        m_hostAlive = m_host->AliveToken();
+    }
+    return *m_host;
+}
+
+void LevelManager::LoadLevel(Level::ILevelConfig* config, int levelNumber) {
+    if (!config) {
+        engine::Log::Error("No level config for level " + std::to_string(levelNumber) + ".");
+        return;
+    }
+    RoutineHost().StartRoutine(LoadLevelRoutine(config, levelNumber));
+}
+
+engine::Coroutine LevelManager::LoadLevelRoutine(Level::ILevelConfig* config, int levelNumber) {
+    LoadHandle handle = config->LoadPrefab();
+    m_events->LevelLoadStarted.Raise(handle);
+    if (!handle->IsDone()) co_await handle->Wait();
+    LevelData data = LevelUtils::SetUpLevel(handle, config, m_events, datas, m_configManager, container);
+    if (data.IsEmpty()) {
+        engine::Log::Error("Level " + std::to_string(levelNumber + 1) + " ('" + config->Key() +
+                           "') could not be loaded; no level is shown.");
+        co_return;
+    }
+    data.levelNumber = levelNumber;
+    data.Tutorial = datas->RestartCount() < 1 ? data.Tutorial : false;
+    datas->SetCurrentLevel(data);
+    m_events->CurrentGameEvents->OnLevelStarted.Raise();
+    m_events->AllowDrawing.Raise();
+}
+
+void LevelManager::DestroyLevel() {
+    LevelData current = datas->CurrentLevel();
+    if (current.IsEmpty()) return;
+    LevelUtils::DestroyLevel(current, !datas->IsRestarting);
+}
+
+// ---- LevelUtils ----
+
+LevelData LevelUtils::ExtractLevelData(engine::SceneObject* instance, Level::ILevelConfig* config) {
+    LevelData data;
+    data.config = config;
+    if (!instance) return data;
+    data.LevelComponent = instance->GetComponent<::LevelComponent>();
+    data.SpecialLogic = instance->GetComponent<Level::SpecialLogic>();
+    if (!data.LevelComponent) return data;
+    auto* level = data.LevelComponent;
+    if (auto* main = level->MainRenderer()) {
+        data.baseImage = &main->Object();
+        data.baseAlive = data.baseImage->AliveToken();
+        data.OriginalScale = data.baseImage->LocalScale().x;
+    }
+    if (auto* piece = level->PieceRenderer()) data.pieceImage = &piece->Object();
+    data.targetTextureRenderer = level->TargetRenderer();
+    if (data.targetTextureRenderer && data.targetTextureRenderer->GetTexture())
+        data.targetTexture = data.targetTextureRenderer->GetTexture()->SharedImage();
+    auto* hard = level->HardTargetRenderer();
+    data.hardTargetTexture = hard && hard->GetTexture() ? hard->GetTexture()->SharedImage() : data.targetTexture;
+    if (auto* holder = level->HintParent()) {
+        // The holder first, then its active descendants depth first.
+        std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
+            if (!o->ActiveInHierarchy()) return;
+            data.hint.push_back(o);
+            for (auto* child : o->Children()) walk(child);
+        };
+        walk(holder);
+    }
+    data.levelNumber = 0;
+    data.Tutorial = config ? config->IsTutorial() : false;
+    data.TutorialSpeed = config ? config->TutorialSpeed() : 1.f;
+    return data;
+}
+
+LevelData LevelUtils::SetUpLevel(const LoadHandle& handle, Level::ILevelConfig* config, EventManager* events,
+                                 DataManager* data, ConfigManager* configs, engine::Container* container) {
+    if (!handle || handle->GetStatus() != engine::AsyncOperation::Status::Succeeded || !handle->result) return {};
+    auto* instance = handle->result->Instantiate(engine::Engine::Get().ActiveScene(), nullptr, container);
+    LevelData level = ExtractLevelData(instance, config);
+    if (!level.LevelComponent || level.IsEmpty()) {
+        engine::Log::Error("Level template '" + handle->path + "' has no level object with a picture.");
+        if (instance) instance->Destroy();
+        return {};
+    }
+    level.LevelComponent->Init(events);
+    if (level.SpecialLogic) level.SpecialLogic->Init(events, data, configs);
+    // The hint dots move, scale and go with the picture.
+    if (auto* holder = level.LevelComponent->HintParent()) holder->SetParent(level.baseImage, true);
+    // The root's other children (masks) ride along too.
+    return level;
+}
+
+void LevelUtils::DestroyLevel(const LevelData& level, bool release) {
+    if (level.LevelComponent) level.LevelComponent->UnsubscribeEvents();
+    if (level.SpecialLogic) level.SpecialLogic->Unsubscribe();
+    if (level.LevelComponent)
+        for (auto* dot : level.LevelComponent->Hints())
+            if (dot) dot->UnsubscripteHintsAnim();
+    if (level.baseImage && !level.IsEmpty()) {
+        // The root goes with the picture: nothing of the level stays behind.
+        engine::SceneObject* root = level.baseImage;
+        while (root->Parent()) root = root->Parent();
+        root->Destroy();
+    }
+    if (release && level.config) level.config->Release();
+}

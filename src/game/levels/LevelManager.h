@@ -1,0 +1,67 @@
+#pragma once
+// Chooses, loads, records and destroys the level of the normal mode.
+#include <memory>
+
+#include "engine/ConfigStore.h"
+#include "engine/Container.h"
+#include "engine/Coroutine.h"
+#include "engine/Event.h"
+#include "game/core/EndType.h"
+#include "game/levels/LevelConfig.h"
+#include "game/levels/LevelData.h"
+
+class EventManager;
+class ConfigManager;
+class DataManager;
+
+class LevelManager : public engine::Trackable {
+public:
+    EventManager* m_events = nullptr;
+    ConfigManager* m_configManager = nullptr;
+    engine::Container* container = nullptr;
+    std::shared_ptr<Level::LevelConfigBase> m_debugLevel; // nothing reads it
+    DataManager* datas = nullptr;
+    bool endlessGame = false;
+
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void Init(DataManager* dataManager);
+
+    void LoadFirstLevel();
+    void LoadNextLevel();
+    void PreloadFirstLevel();
+    void PreloadNextLevel();
+    // Starts the asynchronous load routine and returns at once.
+    void LoadLevel(Level::ILevelConfig* config, int levelNumber);
+    void LoadBonusLevel(Level::ILevelConfig* bonusLevel) { LoadLevel(bonusLevel, 0); }
+    void DestroyLevel();
+    void OnContentUpdate();
+    bool WasContentUpdated() const;
+    void SetEndType(EndType endType);
+    void IncrementLevelsPlayed() { ++m_levelsPlayed; }
+    int LevelsPlayed() const { return m_levelsPlayed; }
+
+    int LevelCount() const;
+    int Lap() const;
+    int GetNextLevelIndex() const;
+
+private:
+    engine::Coroutine LoadLevelRoutine(Level::ILevelConfig* config, int levelNumber);
+    Level::ILevelConfig* At(int index) const;
+    engine::SceneObject& RoutineHost();
+
+    engine::SceneObject* m_host = nullptr;
+    std::weak_ptr<void> m_hostAlive;
+    int m_levelsPlayed = 0;
+};
+
+// Helpers shared with the challenge and bonus modes.
+class LevelUtils {
+public:
+    static LoadHandle Preload(Level::ILevelConfig* level) { return level ? level->LoadPrefab() : nullptr; }
+    static LevelData ExtractLevelData(engine::SceneObject* levelInstance, Level::ILevelConfig* levelConfig);
+    static void DestroyLevel(const LevelData& level, bool release);
+    // Instantiates a loaded template with injection, sets the level up and records it.
+    // Returns the record, empty when the load failed.
+    static LevelData SetUpLevel(const LoadHandle& handle, Level::ILevelConfig* config, EventManager* events,
+                                DataManager* data, ConfigManager* configs, engine::Container* container);
+};

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/drawing/LevelComponent.h"
+#include "game/levels/LevelManager.h"
+#include "tests/engine/TempDir.h"
+
+namespace {
+
+// A level template with a picture, a piece and hint dots, in its own asset folder.
+void WriteTemplate(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "levels/t");
+    std::ofstream(root / "levels/t/level.json") << R"({
+      "name": "Level t",
+      "components": [ {"type": "SpriteRenderer", "m_sortingOrder": 0},
+                      {"type": "LevelComponent", "m_mainRenderer": "@", "m_pieceRenderer": "@Piece",
+                       "m_hintParent": "@Hints", "m_hints": ["@Hints/Hint0"], "m_hintRadius": 0.3} ],
+      "children": [ {"name": "Piece", "components": [{"type": "SpriteRenderer"}]},
+                    {"name": "Hints", "children": [{"name": "Hint0", "position": [1, 2, 0],
+                                                    "components": [{"type": "HintComponent"}]}]} ] })";
+}
+
+struct Levels : ::testing::Test {
+    TempDir dir;
+    engine::Engine engine;
+    engine::ScopedPrefStore prefs;
+    EventManager events;
+    ConfigManager config;
+    DataManager data;
+    LevelManager levels;
+    std::shared_ptr<LevelSequence> sequence = std::make_shared<LevelSequence>();
+    std::vector<std::string> raised;
+    engine::Trackable owner;
+
+    void SetUp() override {
+        WriteTemplate(dir.Path());
+        engine::Assets::SetRoots(dir.Str(), "");
+        engine::Resources::Clear();
+        config.m_levelSequence = sequence;
+        config.coinsConfig = std::make_shared<CoinsConfig>();
+        events.m_config = &config;
+        data.eventManager = &events;
+        data.configManager = &config;
+        levels.m_events = &events;
+        levels.m_configManager = &config;
+        for (auto* e : {&events.GameCompleted, &events.GameRestarted, &events.AllowDrawing})
+            e->Subscribe(owner, [this, e] {
+                raised.push_back(e == &events.GameCompleted ? "GameCompleted"
+                                 : e == &events.GameRestarted ? "GameRestarted"
+                                                              : "AllowDrawing");
+            });
+        events.NormalGameEvents->OnLevelStarted.Subscribe(owner, [this] { raised.push_back("OnLevelStarted"); });
+    }
+    void MakeSequence(int count, bool tutorialFirst = false) {
+        sequence->Levels.clear();
+        for (int i = 0; i < count; ++i) {
+            auto c = std::make_shared<Level::LocalLevelConfig>();
+            c->m_levelPath = "levels/t/level.json";
+            c->m_tutorial = tutorialFirst && i == 0;
+            sequence->Levels.push_back(c);
+        }
+    }
+    void Start(EndType end) {
+        config.m_endType = end;
+        events.Init();
+        data.Init();
+        levels.Init(&data);
+    }
+    int LoadedIndex() {
+        auto current = data.CurrentLevel();
+        for (size_t i = 0; i < sequence->Levels.size(); ++i)
+            if (sequence->Levels[i].get() == current.config) return static_cast<int>(i);
+        return -1;
+    }
+    void Settle() {
+        engine.DrainWorker();
+        engine.RunFrames(3);
+    }
+};
+
+} // namespace
+
+TEST_F(Levels, FreshInstallLoadsTheFirstLevelAndRecordsTheLength) {
+    MakeSequence(50);
+    Start(EndType::ComingSoonScreen);
+    EXPECT_EQ(data.SavedLevelSequenceLength(), 50);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_EQ(LoadedIndex(), 0);
+    EXPECT_EQ(data.CurrentLevel().levelNumber, 0);
+    EXPECT_EQ(raised, (std::vector<std::string>{"OnLevelStarted", "AllowDrawing"}));
+    EXPECT_TRUE(data.IsDrawing);
+    auto current = data.CurrentLevel();
+    ASSERT_FALSE(current.IsEmpty());
+    EXPECT_NE(current.pieceImage, nullptr);
+    ASSERT_EQ(current.hint.size(), 2u); // the holder first, then its dot
+    EXPECT_EQ(current.hint[0]->Name(), "Hints");
+    EXPECT_EQ(current.hint[0]->Parent(), current.baseImage); // moved under the picture
+}
+
+TEST_F(Levels, StoredLevelPastTheEndAtStart) {
+    for (EndType end : {EndType::EndlessGame, EndType::ComingSoonScreen}) {
+        MakeSequence(50);
+        data.SetLevelNumber(120);
+        data.SetSavedLevelSequenceLength(50);
+        raised.clear();
+        LevelManager manager;
+        manager.m_events = &events;
+        manager.m_configManager = &config;
+        config.m_endType = end;
+        manager.Init(&data);
+        manager.LoadFirstLevel();
+        Settle();
+        if (end == EndType::EndlessGame) {
+            EXPECT_EQ(raised.front(), "GameRestarted");
+            EXPECT_EQ(LoadedIndex(), 20);
+            EXPECT_EQ(data.CurrentLevel().levelNumber, 120);
+            EXPECT_EQ(data.LevelShownNumber(), 121);
+            manager.DestroyLevel();
+            engine.RunFrames(1);
+        } else {
+            EXPECT_EQ(raised, (std::vector<std::string>{"GameCompleted"}));
+        }
+    }
+}
+
+TEST_F(Levels, NextLevelPastTheEnd) {
+    engine::Random::Seed(7);
+    for (EndType end : {EndType::EndlessGame, EndType::ComingSoonScreen}) {
+        MakeSequence(50);
+        data.SetLevelNumber(49);
+        data.SetSavedLevelSequenceLength(50);
+        data.SetCurrentLevel({});
+        data.NextLevelNumber = 50;
+        raised.clear();
+        LevelManager manager;
+        manager.m_events = &events;
+        manager.m_configManager = &config;
+        config.m_endType = end;
+        manager.Init(&data);
+        manager.LoadNextLevel();
+        Settle();
+        if (end == EndType::EndlessGame) {
+            EXPECT_EQ(raised.front(), "GameRestarted");
+            EXPECT_EQ(data.LevelNumber(), 50);
+            EXPECT_GE(LoadedIndex(), 3);
+            EXPECT_LT(LoadedIndex(), 50);
+            manager.DestroyLevel();
+            engine.RunFrames(1);
+        } else {
+            EXPECT_EQ(raised, (std::vector<std::string>{"GameCompleted"}));
+            EXPECT_EQ(data.LevelNumber(), 49); // nothing stored
+            EXPECT_TRUE(data.CurrentLevel().IsEmpty());
+        }
+    }
+}
+
+TEST_F(Levels, EndlessRandomIndexCoversThreeToTheEnd) {
+    MakeSequence(8);
+    Start(EndType::EndlessGame);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        data.NextLevelNumber = 8 + i;
+        levels.LoadNextLevel();
+        Settle();
+        seen.insert(LoadedIndex());
+        levels.DestroyLevel();
+    }
+    EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6, 7}));
+}
+
+TEST_F(Levels, ContentUpdateMovesAFinishedPlayerToTheFirstNewLevel) {
+    struct Case {
+        int stored, expected;
+    } cases[] = {{40, 40}, {55, 40}, {12, 12}};
+    for (const auto& c : cases) {
+        MakeSequence(60);
+        data.SetSavedLevelSequenceLength(40);
+        data.SetLevelNumber(c.stored);
+        LevelManager manager;
+        manager.m_events = &events;
+        manager.m_configManager = &config;
+        manager.Init(&data);
+        EXPECT_EQ(data.LevelNumber(), c.expected) << c.stored;
+        EXPECT_EQ(data.SavedLevelSequenceLength(), 60);
+    }
+}
+
+TEST_F(Levels, ReplayKeepsTheHandleAndALevelLeftNormallyIsReleased) {
+    MakeSequence(5);
+    Start(EndType::ComingSoonScreen);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    auto* config0 = sequence->Levels[0].get();
+    auto handle = config0->LoadPrefab();
+    data.IsRestarting = true;
+    events.NormalGameEvents->OnLevelFinished.Raise();
+    engine.RunFrames(1);
+    EXPECT_TRUE(data.CurrentLevel().IsEmpty());
+    EXPECT_EQ(config0->LoadPrefab(), handle);
+
+    data.IsRestarting = false;
+    events.LoadFirstLevel.Raise();
+    Settle();
+    events.NormalGameEvents->OnLevelFinished.Raise();
+    engine.RunFrames(1);
+    EXPECT_NE(config0->LoadPrefab(), handle);
+}
+
+TEST_F(Levels, TutorialOnlyWhileNeverRestartedAndBonusAtNumberZero) {
+    MakeSequence(5, /*tutorialFirst=*/true);
+    Start(EndType::ComingSoonScreen);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_TRUE(data.CurrentLevel().Tutorial);
+    levels.DestroyLevel();
+    data.SetRestartCount(1);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_FALSE(data.CurrentLevel().Tutorial);
+    levels.DestroyLevel();
+
+    data.SetLevelNumber(3);
+    Level::LocalLevelConfig bonus;
+    bonus.m_levelPath = "levels/t/level.json";
+    events.LoadBonusLevel.Raise(&bonus);
+    Settle();
+    EXPECT_EQ(data.CurrentLevel().config, &bonus);
+    EXPECT_EQ(data.CurrentLevel().levelNumber, 0);
+}
+
+TEST_F(Levels, AMissingTemplateIsReportedAndNoLevelAppears) {
+    MakeSequence(4);
+    std::static_pointer_cast<Level::LocalLevelConfig>(sequence->Levels[0])->m_levelPath = "levels/none/level.json";
+    Start(EndType::ComingSoonScreen);
+    engine::Log::Clear();
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_TRUE(data.CurrentLevel().IsEmpty());
+    EXPECT_TRUE(engine::Log::Contains("levels/none/level.json"));
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnLevelStarted"), 0);
+}
