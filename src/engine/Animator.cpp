@@ -146,10 +146,15 @@ void Animator::Deserialize(const nlohmann::json& j, TemplateContext&) {
             tr.from = t.value("from", std::string("any"));
             tr.to = t.value("to", std::string());
             tr.exitTime = t.value("exitTime", false);
-            if (auto c = t.find("conditions"); c != t.end() && c->is_array())
+            // Conditions as {"IsOn": true, ...} or [["IsOn", true], ...].
+            if (auto c = t.find("conditions"); c != t.end() && c->is_object()) {
+                for (const auto& [name, v] : c->items())
+                    if (v.is_boolean()) tr.conditions.emplace_back(name, v.get<bool>());
+            } else if (c != t.end() && c->is_array()) {
                 for (const auto& cond : *c)
                     if (cond.is_array() && cond.size() == 2 && cond[0].is_string() && cond[1].is_boolean())
                         tr.conditions.emplace_back(cond[0].get<std::string>(), cond[1].get<bool>());
+            }
             m_transitions.push_back(std::move(tr));
         }
     ReadField(j, "defaultState", m_defaultState);

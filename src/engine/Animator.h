@@ -7,8 +7,8 @@
 //   { "type": "Animator", "defaultState": "Off",
 //     "parameters": { "IsOn": false }, "triggers": ["SetOpen"],
 //     "states": [ { "name": "Off", "clip": { ... } }, { "name": "On", "clip": "ui/clips/On.json" } ],
-//     "transitions": [ { "from": "Off", "to": "On", "conditions": [["IsOn", true]] },
-//                      { "from": "any", "to": "Open", "conditions": [["SetOpen", true]] },
+//     "transitions": [ { "from": "Off", "to": "On", "conditions": {"IsOn": true} },
+//                      { "from": "any", "to": "Open", "conditions": {"SetOpen": true} },
 //                      { "from": "Open", "to": "Off", "exitTime": true } ] }
 #include <map>
 #include <string>

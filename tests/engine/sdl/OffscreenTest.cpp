@@ -1,0 +1,136 @@
+#if DRAWFIX_HAVE_SDL
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/RenderList.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/sdl/SdlOffscreen.h"
+#include "engine/sdl/SdlText.h"
+#include "engine/ui/UiText.h"
+#include "../ui/UiTestScene.h"
+
+using engine::Color32;
+
+namespace {
+
+int Diff(Color32 a, Color32 b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Background (0.2, 0.4, 0.6); a red world square of one unit at (2, 3); a white
+// UI box at (100, 100) 200 x 100; a half-transparent black box over the background;
+// a rounded box whose corner must stay background.
+struct Offscreen : ::testing::Test {
+    engine::Engine engine;
+    std::optional<engine::Image> shot;
+    void SetUp() override {
+        auto& scene = engine.ActiveScene();
+        auto& cam = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+        cam.orthographicSize = 10;
+        cam.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+        auto& sprite = scene.CreateObject("Red").AddComponent<engine::SpriteRenderer>();
+        sprite.SetTexture(std::make_shared<engine::Texture>(engine::Image(4, 4, {255, 0, 0, 255})));
+        sprite.SetPixelsPerUnit(4);
+        sprite.Object().SetLocalPosition({2, 3, 0});
+        uitest::Instantiate(
+            engine, uitest::CanvasJson(
+                        "UI", 0,
+                        {uitest::BoxJson("White", 100, 100, 200, 100, {{{"type", "UiImage"}}}),
+                         uitest::BoxJson("Shade", 500, 100, 200, 100, {{{"type", "UiImage"}, {"m_color", {0, 0, 0, 0.5}}}}),
+                         uitest::BoxJson("Round", 100, 400, 200, 200,
+                                         {{{"type", "UiImage"}, {"m_color", {1, 1, 0, 1}}, {"m_cornerRadius", 60}}})}));
+        engine::sdl::SdlOffscreen offscreen;
+        ASSERT_TRUE(offscreen.Ok());
+        shot = offscreen.Render(engine::BuildRenderList(scene, {1080, 1920}));
+        ASSERT_TRUE(shot);
+    }
+};
+
+} // namespace
+
+TEST_F(Offscreen, PaintsTheSceneWhereTheLayoutPutsIt) {
+    const Color32 bg{51, 102, 153, 255};
+    ASSERT_EQ(shot->Width(), 1080);
+    ASSERT_EQ(shot->Height(), 1920);
+    EXPECT_LE(Diff(shot->GetPixel(10, 10), bg), 0);
+    EXPECT_LE(Diff(shot->GetPixel(1070, 1900), bg), 0);
+    // The red unit square spans x 684..780, y 1200..1296 (96 pixels per unit).
+    EXPECT_EQ(shot->GetPixel(732, 1248), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot->GetPixel(690, 1206), (Color32{255, 0, 0, 255}));
+    EXPECT_LE(Diff(shot->GetPixel(676, 1248), bg), 0);
+    EXPECT_LE(Diff(shot->GetPixel(788, 1248), bg), 0);
+    EXPECT_LE(Diff(shot->GetPixel(732, 1192), bg), 0);
+    EXPECT_EQ(shot->GetPixel(200, 150), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(shot->GetPixel(105, 105), (Color32{255, 255, 255, 255}));
+    EXPECT_LE(Diff(shot->GetPixel(95, 150), bg), 0);
+    // Half-transparent black halves the background.
+    EXPECT_LE(Diff(shot->GetPixel(600, 150), Color32{25, 51, 76, 255}), 1);
+    // The rounded box fills its middle and leaves its corner out.
+    EXPECT_EQ(shot->GetPixel(200, 500), (Color32{255, 255, 0, 255}));
+    EXPECT_LE(Diff(shot->GetPixel(102, 402), bg), 0);
+    EXPECT_EQ(shot->GetPixel(102, 500), (Color32{255, 255, 0, 255}));
+}
+
+TEST_F(Offscreen, TheSameSceneRendersIdenticallyTwice) {
+    engine::sdl::SdlOffscreen again;
+    auto second = again.Render(engine::BuildRenderList(engine.ActiveScene(), {1080, 1920}));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->Pixels() == shot->Pixels());
+}
+
+namespace {
+
+int Inked(const engine::Image& img) {
+    int n = 0;
+    for (auto p : img.Pixels()) n += p.a > 128;
+    return n;
+}
+
+} // namespace
+
+TEST(SdlText, LatinAndJapaneseProduceInk) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    auto* r = engine::Fonts::Rasterizer();
+    engine::TextRequest latin{"Level 12", "Bold", 48};
+    auto a = r->Render(latin);
+    ASSERT_TRUE(a);
+    EXPECT_GT(Inked(*a), 300);
+    engine::TextRequest japanese{"レベル 12 クリア", "CJK", 48};
+    auto b = r->Render(japanese);
+    ASSERT_TRUE(b);
+    EXPECT_GT(Inked(*b), 300);
+    // A Latin style still shows Japanese: the fallback font takes over.
+    japanese.font = "Regular";
+    auto c = r->Render(japanese);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->Pixels() == b->Pixels());
+}
+
+TEST(SdlText, LongTextWrapsAtTheWidth) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    engine::TextRequest req{"Draw the missing piece of the picture with one line", "Regular", 40, 300};
+    auto img = engine::Fonts::Rasterizer()->Render(req);
+    ASSERT_TRUE(img);
+    EXPECT_LE(img->Width(), 300);
+    EXPECT_GT(img->Height(), 3 * 40);
+}
+
+TEST(SdlText, LabelInASceneShowsUpInTheScreenshot) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    engine::Engine engine;
+    auto* ui = uitest::Instantiate(
+        engine, uitest::CanvasJson("UI", 0,
+                                   {uitest::BoxJson("Label", 0, 800, 1080, 200,
+                                                    {{{"type", "UiText"}, {"m_text", "ステージ 3"}, {"m_fontSize", 80},
+                                                      {"m_color", {0, 0, 0, 1}}}})}));
+    auto* text = ui->Find("Label")->GetComponent<engine::UiText>();
+    engine::sdl::SdlOffscreen offscreen;
+    auto shot = offscreen.Render(engine::BuildRenderList(engine.ActiveScene(), {1080, 1920}));
+    ASSERT_TRUE(shot && text->RenderedTexture());
+    int dark = 0;
+    for (int y = 800; y < 1000; ++y)
+        for (int x = 0; x < 1080; ++x) dark += shot->GetPixel(x, y).r < 64;
+    EXPECT_GT(dark, 500);
+}
+#endif
