@@ -51,10 +51,10 @@ void LevelComponent::HideHints() {
 engine::Coroutine LevelComponent::HideHintsCoroutine() {
     m_hideHintsCoroutines.clear();
     for (auto* dot : m_hints) m_hideHintsCoroutines.push_back(StartRoutine(dot->ShowHideHint(false)));
-    for (size_t i = 0; i < m_hideHintsCoroutines.size(); ++i) {
-        auto handle = m_hideHintsCoroutines[i];
-        co_await engine::WaitUntil{[handle] { return !handle.Running(); }};
-    }
+    // A copy: the list may be cleared while this waits.
+    const auto fades = m_hideHintsCoroutines;
+    for (const auto& fade : fades)
+        while (fade.Running()) co_await engine::NextFrame{};
     if (m_hintParent) m_hintParent->SetActive(false);
 }
 
