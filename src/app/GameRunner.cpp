@@ -1,4 +1,5 @@
 #include "app/GameRunner.h"
+#include "app/DemoScene.h"
 #include "app/Frontend.h"
 
 #include <filesystem>
@@ -90,7 +91,8 @@ int RunGame(const Options& o) {
         }
     }
 
-    engine.LoadSceneAsync("Loading");
+    engine.RegisterScene("Demo", BuildDemoScene);
+    engine.LoadSceneAsync(o.demoScene ? "Demo" : "Loading");
     for (long long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;

@@ -35,6 +35,7 @@ const char* UsageText() {
            "  --screenshot FILE       write a frame to FILE as PNG (headless: 1080x1920, software renderer)\n"
            "  --at-frame N            the frame --screenshot takes (default: the last one)\n"
            "  --screenshot-every N DIR  write every Nth frame to DIR as frame-NNNNNN.png\n"
+           "  --demo-scene            show a scene of every drawable thing instead of the game\n"
            "  --help                  this text\n";
 }
 
@@ -87,6 +88,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--demo-scene") {
+            o.demoScene = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--at-frame") {

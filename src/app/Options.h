@@ -21,6 +21,7 @@ struct Options {
     long long screenshotAtFrame = -1; // that frame (-1: the last one run)
     long long screenshotEvery = 0;    // a PNG every N frames into screenshotDir
     std::string screenshotDir;
+    bool demoScene = false;           // a scene of every drawable thing instead of the game
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
 

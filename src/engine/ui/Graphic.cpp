@@ -148,7 +148,9 @@ void UiImage::AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) {
     engine::Rect r = Rect().LocalRect();
     if (r.width <= 0 || r.height <= 0 || Alpha() * ctx.alpha <= 0) return;
     Mesh mesh;
-    if (!m_texture) {
+    if (!m_texture && m_type == Type::Filled) {
+        AppendFilled(ctx, mesh, r); // a plain-colour bar or pie
+    } else if (!m_texture) {
         if (m_cornerRadius > 0) {
             auto tex = RoundedCornerTexture();
             mesh.texture = tex;
