@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
@@ -57,6 +58,24 @@ const char* kUi = R"({
   ]
 })";
 
+// Lays a trail behind the pointer while it is held.
+class PenFollower : public engine::Component {
+public:
+    void Update() override {
+        auto& input = engine::Engine::Get().Input();
+        auto* trail = Object().GetComponent<engine::TrailRenderer>();
+        auto* camera = engine::Camera::Main();
+        if (!trail || !camera) return;
+        if (input.Held() || input.ReleasedThisFrame())
+            Object().SetPosition({camera->ScreenToWorld(input.Position()), 0});
+        if (input.PressedThisFrame()) {
+            trail->Clear();
+            trail->SetEmitting(true);
+        }
+        if (input.ReleasedThisFrame()) trail->SetEmitting(false);
+    }
+};
+
 } // namespace
 
 void BuildDemoScene(engine::Scene& scene) {
@@ -75,6 +94,7 @@ void BuildDemoScene(engine::Scene& scene) {
     trail.SetWidth(0.35f, 0.35f);
     trail.SetColors({0.2f, 0.3f, 0.9f, 1}, {0.2f, 0.3f, 0.9f, 1});
     trail.SetSortingOrder(5);
+    pen.AddComponent<PenFollower>();
     for (int i = 0; i <= 60; ++i) {
         float t = static_cast<float>(i) / 60.f;
         trail.AddPosition({-3.f + 6.f * t, 1.5f * std::sin(t * 6.2831f) - 0.5f});

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/Log.h"
@@ -39,9 +41,30 @@ std::vector<uint8_t> WavBytes(const AudioClip& clip) {
     b.insert(b.end(), pcm.begin(), pcm.end());
     return b;
 }
+// Whether this machine has anything to play on. Asking ALSA without a card makes
+// the library itself print a page of errors; one line of our own says it better.
+bool HasSoundOutput() {
+#ifdef __linux__
+    namespace fs = std::filesystem;
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (fs::is_directory("/dev/snd", ec) && !fs::is_empty("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / socket, ec)) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
+    if (!HasSoundOutput()) {
+        Log::Warning("No sound device; the game runs silent.");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No sound device (") + SDL_GetError() + "); the game runs silent.");
         return;
