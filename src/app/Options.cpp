@@ -26,6 +26,7 @@ const char* UsageText() {
            "  --data-dir DIR          where saved progress and caches live\n"
            "                          (default $XDG_DATA_HOME/drawfix or ~/.local/share/drawfix)\n"
            "  --remote-config FILE    remote gameplay switches from a local JSON file\n"
+           "  --sdk-settings FILE     the publisher SDK's settings (default: assets config/TalloSettings.json)\n"
            "  --trace-events FILE     write every event raised on the bus as JSON lines\n"
            "  --assets DIR            the authored assets folder\n"
            "  --generated DIR         the generated assets folder (default: next to the executable)\n"
@@ -78,6 +79,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--remote-config") {
             if (!value(o.remoteConfig)) return std::nullopt;
+        } else if (a == "--sdk-settings") {
+            if (!value(o.sdkSettings)) return std::nullopt;
         } else if (a == "--trace-events") {
             if (!value(o.traceEvents)) return std::nullopt;
         } else if (a == "--assets") {

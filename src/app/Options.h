@@ -11,6 +11,7 @@ struct Options {
     double seconds = -1;     // stop after this much game time (-1: no limit)
     std::string dataDir;
     std::string remoteConfig;
+    std::string sdkSettings;
     std::string traceEvents;
     std::string assetsDir;
     std::string generatedDir;

@@ -159,6 +159,12 @@ void TalloAdNetwork::Finish(bool earned) {
     if (callback) callback(earned);
 }
 
+void TalloAdNetwork::SetPresenter(std::shared_ptr<TalloAdPresenter> presenter) {
+    m_presenter = std::move(presenter);
+    m_bannerVisible = IsBannerVisible();
+    if (m_presenter) m_presenter->BannerVisibilityChanged(m_bannerVisible);
+}
+
 void TalloAdNetwork::SetBannerRequested(bool requested) {
     m_bannerRequested = requested;
     Update();

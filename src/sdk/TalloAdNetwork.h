@@ -28,7 +28,8 @@ public:
     bool Started() const { return m_started; }
     // New settings for one format; its loaded ad is dropped and a load begins now.
     void Configure(TalloAdFormat format, const TalloAdFormatSettings& settings);
-    void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter) { m_presenter = std::move(presenter); }
+    // The presenter hears at once whether the banner shows, then of every change.
+    void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter);
 
     bool IsAvailable(TalloAdFormat format);
     // onClose(earned) once when the video closes; false on the next frame when none can play.

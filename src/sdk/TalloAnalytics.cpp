@@ -64,9 +64,13 @@ void TalloAnalytics::Disable() {
 
 void TalloAnalytics::Track(const std::string& name, nlohmann::json values) {
     if (m_disabled) return;
-    nlohmann::json record = {{"time", UnixSeconds()}, {"session", m_session}, {"name", name}, {"values", std::move(values)}};
+    nlohmann::ordered_json record;
+    record["time"] = UnixSeconds();
+    record["session"] = m_session;
+    record["name"] = name;
+    record["values"] = std::move(values);
     // Text from the game may hold invalid UTF-8; it is replaced rather than refused.
-    std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (!m_open) {
         if (m_pending.size() < kMaxPending) m_pending.push_back(std::move(line));
         return;

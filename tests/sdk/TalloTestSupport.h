@@ -1,0 +1,65 @@
+#pragma once
+// Helpers for tests that start the real SDK: a private data directory, SDK
+// settings written to a file, and the analytics file read back as JSON.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "sdk/Tallo.h"
+
+#include "../engine/TempDir.h"
+
+namespace tallo_test {
+
+// A file in a test directory, and one written there.
+inline std::string FileIn(const TempDir& dir, const std::string& name) { return (dir.Path() / name).string(); }
+inline void WriteIn(const TempDir& dir, const std::string& name, const std::string& text) {
+    std::ofstream(FileIn(dir, name)) << text;
+}
+
+// Ads that are ready at once and play for two seconds; nothing downloaded.
+inline nlohmann::json QuietSettings() {
+    auto format = [](double duration) {
+        return nlohmann::json{{"enabled", true}, {"fillRate", 1.0}, {"loadTime", 0.0}, {"duration", duration}};
+    };
+    return {{"ads", {{"seed", 7}, {"rewarded", format(2)}, {"interstitial", format(2)}, {"banner", format(0)}}}};
+}
+
+// Starts the SDK with the settings in dataDir and steps frames until it is ready.
+inline bool StartSdk(engine::Engine& engine, const TempDir& dataDir, const nlohmann::json& settings,
+                     TalloConfig config = {}, const std::string& remoteConfigFile = {}) {
+    engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
+    WriteIn(dataDir, "sdk_settings.json", settings.dump());
+    TalloSettings host;
+    host.dataDir = dataDir.Str();
+    host.settingsFile = FileIn(dataDir, "sdk_settings.json");
+    host.remoteConfigFile = remoteConfigFile;
+    Tallo::init(config, host);
+    for (int i = 0; i < 30 && !Tallo::isInitialized(); ++i) {
+        Tallo::Step();
+        engine.StepVirtual();
+    }
+    return Tallo::isInitialized();
+}
+
+inline std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    return lines;
+}
+
+// The analytics lines with this name.
+inline std::vector<nlohmann::json> Tracked(const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (auto& line : ReadJsonLines(Tallo::AnalyticsPath()))
+        if (line.is_object() && line.value("name", "") == name) found.push_back(line);
+    return found;
+}
+
+} // namespace tallo_test
