@@ -90,6 +90,7 @@ void UiText::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
     ReadField(j, "m_minFontSize", m_minFontSize);
     ReadField(j, "m_outlineWidth", m_outlineWidth);
     m_outlineColor = ReadColor(j, "m_outlineColor", m_outlineColor);
+    ReadField(j, "m_fontMaterial", m_fontMaterial);
 }
 
 } // namespace engine

@@ -7,7 +7,8 @@
 // Fields: "m_text", "m_font", "m_fontSize", "m_color", "m_align" ("left" |
 // "center" | "right"), "m_verticalAlign" ("top" | "middle" | "bottom"),
 // "m_wrap", "m_autoSize", "m_minFontSize", "m_outlineWidth" (canvas units),
-// "m_outlineColor", plus the Graphic fields.
+// "m_outlineColor", "m_fontMaterial" (the name of the label's font look, which
+// per-language styles swap together with the font), plus the Graphic fields.
 #include <optional>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
         m_outlineColor = color;
     }
     float OutlineWidth() const { return m_outlineWidth; }
+    const std::string& FontMaterial() const { return m_fontMaterial; }
+    void SetFontMaterial(std::string name) { m_fontMaterial = std::move(name); }
     Color OutlineColor() const { return m_outlineColor; }
 
     // The rasterized text of the last draw, if any (tests look at its pixels).
@@ -62,6 +65,7 @@ private:
     float m_minFontSize = 16;
     float m_outlineWidth = 0;
     Color m_outlineColor = Color::Black();
+    std::string m_fontMaterial;
 
     std::optional<TextRequest> m_cachedFor;
     std::shared_ptr<Texture> m_texture;
