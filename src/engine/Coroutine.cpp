@@ -57,10 +57,11 @@ void RealSeconds::await_suspend(Coroutine::Handle h) const noexcept {
     SetWait(h, std::move(w));
 }
 
-void WaitUntil::await_suspend(Coroutine::Handle h) {
+void WaitUntil::await_suspend(Coroutine::Handle h) const {
     Wait w;
     w.kind = Wait::Kind::Condition;
-    w.condition = std::move(condition);
+    w.condition = std::move(*m_condition);
+    delete m_condition;
     SetWait(h, std::move(w));
 }
 

@@ -128,11 +128,27 @@ struct RealSeconds {
 };
 
 // Waits until the condition holds; checked once per frame.
+//
+// g++ 12 destroys temporaries with non-trivial destructors inside a co_await
+// expression wrongly (a lambda with captures made right there corrupts what it
+// captured). So the condition must be a named object:
+//     auto done = [handle] { return !handle.Running(); };
+//     co_await engine::WaitUntil{done};
+// and the awaiter itself is trivially destructible: the condition lives on the
+// heap until its ownership moves to the routine's wait.
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(Coroutine::Handle h);
+    template <typename F>
+    explicit WaitUntil(F& condition) : m_condition(new std::function<bool()>(condition)) {}
+    bool await_ready() const {
+        if (!(*m_condition)()) return false;
+        delete m_condition;
+        return true;
+    }
+    void await_suspend(Coroutine::Handle h) const;
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* m_condition;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Renderer.h"
 
+#include "engine/ConfigStore.h"
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -23,6 +25,13 @@ void Mesh::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 void Renderer::ReadRendererFields(const nlohmann::json& j) {
     if (auto it = j.find("m_sortingOrder"); it != j.end() && it->is_number()) m_sortingOrder = it->get<int>();
+    if (auto it = j.find("m_material"); it != j.end() && it->is_string())
+        m_sharedMaterial = std::make_shared<const Material>(Material{it->get<std::string>()});
+}
+
+void Material::Load(const nlohmann::json& j, ConfigStore&) {
+    name = j.value("name", name);
+    tint = ReadColor(j, "tint", tint);
 }
 
 Color ReadColor(const nlohmann::json& j, const char* key, Color fallback) {

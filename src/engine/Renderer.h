@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 #include "engine/Texture.h"
@@ -42,6 +43,11 @@ class Renderer : public Component {
 public:
     int SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
+    // The material shared with other renderers; a template names it with "m_material".
+    const std::shared_ptr<const Material>& SharedMaterial() const { return m_sharedMaterial; }
+    void SetSharedMaterial(std::shared_ptr<const Material> m) { m_sharedMaterial = std::move(m); }
+    // The colour as drawn: tinted by the material.
+    Color Tinted(Color c) const { return m_sharedMaterial ? c * m_sharedMaterial->tint : c; }
     // Appends this frame's meshes; called only while active and enabled.
     virtual void AppendMeshes(const RenderView& view, std::vector<Mesh>& out) const = 0;
 
@@ -51,6 +57,7 @@ protected:
 
 private:
     int m_sortingOrder = 0;
+    std::shared_ptr<const Material> m_sharedMaterial;
 };
 
 // Helpers for renderer fields in templates.

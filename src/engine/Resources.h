@@ -29,7 +29,8 @@ public:
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
     // co_await op.Wait() in a routine resumes once the operation is complete.
     WaitUntil Wait() const {
-        return WaitUntil{[this] { return IsDone(); }};
+        auto done = [this] { return IsDone(); };
+        return WaitUntil{done};
     }
     void Complete(bool success, std::string error = {});
 

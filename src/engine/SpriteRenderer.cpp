@@ -46,7 +46,7 @@ void SpriteRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out
     Vec2 uvMax{m_flipX ? 0.f : 1.f, m_flipY ? 0.f : 1.f};
     Mesh mesh;
     mesh.texture = m_texture;
-    mesh.AddQuad(corners, m_color.To32(), uvMin, uvMax);
+    mesh.AddQuad(corners, Tinted(m_color).To32(), uvMin, uvMax);
     out.push_back(std::move(mesh));
 }
 

@@ -130,3 +130,21 @@ TEST(Engine, AsyncWorkCompletesOnTheMainThread) {
     EXPECT_NE(workThread, mainThread);
     EXPECT_EQ(doneThread, mainThread);
 }
+
+TEST(Routines, WaitUntilWithANamedConditionKeepsWhatItCaptured) {
+    engine::Engine engine;
+    auto& owner = engine.ActiveScene().CreateObject("owner");
+    auto shared = std::make_shared<int>(0);
+    auto routine = [](std::shared_ptr<int> p) -> engine::Coroutine {
+        for (int i = 0; i < 3; ++i) {
+            int polls = 0;
+            auto later = [p, polls]() mutable { return ++polls > 2; };
+            co_await engine::WaitUntil{later};
+            ++*p;
+        }
+    };
+    owner.StartRoutine(routine(shared));
+    engine.RunFrames(20);
+    EXPECT_EQ(*shared, 3);
+    EXPECT_EQ(shared.use_count(), 1);
+}

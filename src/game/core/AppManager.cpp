@@ -6,7 +6,9 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/drawing/GameManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/MaterialFix.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/ConnectionManager.h"
 #include "game/publisher/TalloController.h"
@@ -60,6 +62,10 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     if (!m_analyticsManager) m_analyticsManager = std::make_shared<AnalyticsManager>();
     if (!m_analyticsManager->m_eventManager) m_analyticsManager->m_eventManager = m_eventManager.get();
     if (!m_analyticsManager->m_dataManager) m_analyticsManager->m_dataManager = m_dataManager.get();
+    m_materialFix = store.Ref<MaterialFix>(j, "m_materialFix");
+    if (!m_materialFix) m_materialFix = std::make_shared<MaterialFix>();
+    if (!m_materialFix->m_events) m_materialFix->m_events = m_eventManager.get();
+    if (!m_materialFix->m_data) m_materialFix->m_data = m_dataManager.get();
     // When the asset is loaded, the event bus reads the configuration for its default mode.
     m_eventManager->m_config = m_configManager.get();
 }
@@ -75,6 +81,7 @@ void AppManagerInstaller::InstallBindings(engine::Container& c) {
     c.Bind<ConnectionManager>(m_connectionManager.get());
     c.Bind<TalloController>(m_talloController.get());
     c.Bind<AnalyticsManager>(m_analyticsManager.get());
+    c.Bind<MaterialFix>(m_materialFix.get());
     c.InjectQueued();
 }
 
@@ -103,7 +110,12 @@ void ProjectContext::Reset() { Ctx() = Context{}; }
 
 // ---- Application ----
 
-void AppManager::Load(const engine::Json& j, engine::ConfigStore&) { engine::ReadField(j, "m_frameRate", m_frameRate); }
+void AppManager::Load(const engine::Json& j, engine::ConfigStore&) {
+    engine::ReadField(j, "m_frameRate", m_frameRate);
+    std::string judge;
+    engine::ReadField(j, "m_gameManagerPrefab", judge);
+    if (!judge.empty()) m_gameManagerPrefab = engine::Template::Load(judge);
+}
 
 AppManager* AppManager::OnLoad() {
     auto& container = ProjectContext::Container();
@@ -114,6 +126,7 @@ AppManager* AppManager::OnLoad() {
     app->m_configManager = container.Resolve<ConfigManager>();
     app->m_dataManager = container.Resolve<DataManager>();
     app->m_levelManager = container.Resolve<LevelManager>();
+    app->m_materialFix = container.Resolve<MaterialFix>();
     app->m_connectionManager = container.Resolve<ConnectionManager>();
     app->m_talloController = container.Resolve<TalloController>();
     app->m_analyticsManager = container.Resolve<AnalyticsManager>();
@@ -134,14 +147,19 @@ void AppManager::Init() {
     levelManager = m_levelManager;                                         // 9
     levelManager->Init(m_dataManager);
     // 10 RateUsManager.Init
-    // 11 the judge from m_gameManagerPrefab, GameManager.Init
+    if (m_gameManagerPrefab) {                                            // 11
+        auto* judge = m_gameManagerPrefab->Instantiate(engine.ActiveScene(), nullptr, m_container);
+        gameManager = judge->GetComponent<GameManager>();
+        if (gameManager) gameManager->Init();
+    }
     // 12 ChallengeModeManager, ChallengeLevelManager, ChallengeUnlockManager
     // 13 EffectManager
     // 14 ForkManager, OpenNewLevelsManager
     m_connectionManager->Init();                                          // 14
     m_talloController->Init();                                            // 14
     m_analyticsManager->Init();                                           // 14
-    // 14 BonusLevelManager, MaterialFix
+    // 14 BonusLevelManager
+    m_materialFix->Init();                                                // 14, last
     // 15 the addressable anchor load
     m_eventManager->OnGameStarted.Raise();                                // 16
 }

@@ -15,9 +15,14 @@ class EventManager;
 class ConfigManager;
 class DataManager;
 class LevelManager;
+class MaterialFix;
 class ConnectionManager;
 class TalloController;
 class AnalyticsManager;
+class GameManager;
+namespace engine {
+class Template;
+}
 
 class AppManagerInstaller {
 public:
@@ -25,6 +30,7 @@ public:
     std::shared_ptr<ConfigManager> m_configManager;
     std::shared_ptr<DataManager> m_dataManager;
     std::shared_ptr<LevelManager> m_levelManager;
+    std::shared_ptr<MaterialFix> m_materialFix;
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::shared_ptr<TalloController> m_talloController;
     std::shared_ptr<AnalyticsManager> m_analyticsManager;
@@ -52,10 +58,14 @@ public:
     DataManager* m_dataManager = nullptr;
     LevelManager* m_levelManager = nullptr;
     LevelManager* levelManager = nullptr;
+    MaterialFix* m_materialFix = nullptr;
     ConnectionManager* m_connectionManager = nullptr;
     TalloController* m_talloController = nullptr;
     AnalyticsManager* m_analyticsManager = nullptr;
+    // The template whose root carries the judge.
+    std::shared_ptr<engine::Template> m_gameManagerPrefab;
     engine::Container* m_container = nullptr;
+    GameManager* gameManager = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
     // Creates the application asset from the resource "Application" and initialises it.

@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/MaterialFix.h"
 #include "tests/engine/TempDir.h"
 
 namespace {
@@ -248,4 +249,43 @@ TEST_F(Levels, AMissingTemplateIsReportedAndNoLevelAppears) {
     EXPECT_TRUE(data.CurrentLevel().IsEmpty());
     EXPECT_TRUE(engine::Log::Contains("levels/none/level.json"));
     EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnLevelStarted"), 0);
+}
+
+TEST_F(Levels, MaterialFixSwapsTheFirstLevelOnlyAndLogsUnknownMaterials) {
+    MakeSequence(4);
+    Start(EndType::ComingSoonScreen);
+    MaterialFix fix;
+    fix.m_events = &events;
+    fix.m_data = &data;
+    auto ours = std::make_shared<const engine::Material>(engine::Material{"LevelSprite", {1, 0.5f, 0.5f, 1}});
+    fix.m_materials = {ours};
+    fix.Init();
+    auto tag = [&](const char* name) {
+        auto level = data.CurrentLevel();
+        std::vector<engine::SpriteRenderer*> renderers;
+        level.baseImage->GetComponentsInChildren(renderers);
+        for (auto* r : renderers) r->SetSharedMaterial(std::make_shared<const engine::Material>(engine::Material{name}));
+    };
+    // The level is tagged before the fix runs: the fix subscribed after the loader's own handlers.
+    events.NormalGameEvents->OnLevelStarted.Unsubscribe(&fix, &MaterialFix::FixLevel);
+    events.NormalGameEvents->OnLevelStarted.Subscribe(owner, [&] { tag(data.LevelNumber() == 0 ? "LevelSprite" : "Other"); });
+    events.NormalGameEvents->OnLevelStarted.Subscribe(&fix, &MaterialFix::FixLevel);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_EQ(data.CurrentLevel().LevelComponent->MainRenderer()->SharedMaterial(), ours);
+    levels.DestroyLevel();
+    engine::Log::Clear();
+    data.SetLevelNumber(1);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    // m_replaceOnce: the second level keeps its own material and nothing is logged.
+    EXPECT_EQ(data.CurrentLevel().LevelComponent->MainRenderer()->SharedMaterial()->name, "Other");
+    EXPECT_FALSE(engine::Log::Contains("Could not find material instance for"));
+
+    MaterialFix strict;
+    strict.m_events = &events;
+    strict.m_data = &data;
+    strict.m_replaceOnce = false;
+    strict.FixLevel();
+    EXPECT_TRUE(engine::Log::Contains("Could not find material instance for Other"));
 }
