@@ -133,6 +133,19 @@ void ParticleSystem::Spawn(Vec2 origin) {
     m_particles.push_back(p);
 }
 
+int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+    size_t n = std::min(out.size(), m_particles.size());
+    std::copy_n(m_particles.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& in, int count) {
+    size_t n = std::min(in.size(), static_cast<size_t>(std::max(count, 0)));
+    m_particles.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (in[i].age < in[i].lifetime) m_particles.push_back(in[i]);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     for (auto& p : m_particles) {

@@ -82,6 +82,11 @@ public:
     bool IsAlive(bool withChildren = true) const;
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& Particles() const { return m_particles; }
+    // Copies the live particles into out, as many as it holds; returns how many were copied.
+    int GetParticles(std::vector<Particle>& out) const;
+    // Replaces the live particles by the first count of in; one whose age has reached
+    // its lifetime is gone at once.
+    void SetParticles(const std::vector<Particle>& in, int count);
     float SystemTime() const { return m_time; }
     // Advances the simulation by dt seconds (Update does it with the frame's delta).
     void Simulate(float dt);

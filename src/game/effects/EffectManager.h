@@ -1,0 +1,59 @@
+#pragma once
+// The game's own effects: the level picture grows and slides in when a level
+// starts, slides out and shrinks when it is hidden (and the level finishes once
+// the shrinking is done), and the win particles play on a good line.
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/Container.h"
+#include "engine/Event.h"
+#include "game/core/Animation.h"
+
+class EventManager;
+class DataManager;
+class EffectConfig;
+class DrawingFeedback;
+namespace PoolEffects {
+class EffectManager;
+namespace Player {
+class EffectPlayer;
+}
+} // namespace PoolEffects
+
+class EffectManager : public engine::Trackable, public engine::Injectable {
+public:
+    static constexpr const char* WinParticles = "WinParticles";
+
+    PoolEffects::EffectManager* m_effectManager = nullptr; // injected
+    const EffectConfig* config = nullptr;
+    EventManager* events = nullptr;
+    DataManager* data = nullptr;
+    CoroutineOwner* coroutineOwner = nullptr;
+    std::unique_ptr<Animations::PropertyAnimation> levelHideAnimation;
+    std::unique_ptr<Animations::PropertyAnimation> levelShowAnimation;
+    std::unique_ptr<Animations::PropertyAnimation> slideInAnimation;
+    std::unique_ptr<Animations::PropertyAnimation> slideOutAnimation;
+    float slideOutDistance = 0; // world units: the visible width
+    PoolEffects::Player::EffectPlayer* m_winEffect = nullptr;
+    engine::Camera* m_camera = nullptr;
+    // Raises the pen's sound and drawing events while the player draws.
+    DrawingFeedback* drawingFeedback = nullptr;
+
+    void Inject(engine::Container& container) override;
+    // effectConfig may be empty: the animations are then instant.
+    void Init(EventManager* eventManager, DataManager* dataManager, const EffectConfig* effectConfig);
+
+    void ShowLevel();
+    void HideLevel();
+    void OnLevelHidden();
+    void OnWin();
+    void EndEffects();
+    void SetLevelScale(float scale);
+    void UpdateXPosition(float x);
+
+private:
+    engine::SceneObject* Picture() const;
+    std::unique_ptr<Animations::PropertyAnimation> MakeAnimation(const Animations::AnimationConfig* animationConfig,
+                                                                 void (EffectManager::*setter)(float));
+    std::weak_ptr<void> m_winEffectAlive;
+};
