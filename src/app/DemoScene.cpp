@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
@@ -76,15 +77,61 @@ public:
     }
 };
 
+// The first level's picture, built from the sprite entry of its own template, and
+// its hint path in world units; nothing when the levels are not compiled.
+engine::SpriteRenderer* FirstLevelPicture(engine::Scene& scene, std::vector<engine::Vec2>& path) {
+    if (!engine::Assets::Resolve("levels/catalogue.json")) return nullptr;
+    auto catalogue = engine::Assets::ReadJson("levels/catalogue.json");
+    if (!catalogue || !catalogue->contains("levels") || (*catalogue)["levels"].empty()) return nullptr;
+    std::string templatePath = (*catalogue)["levels"][0].value("template", std::string());
+    auto level = engine::Template::Load(templatePath);
+    if (!level) return nullptr;
+    engine::Json picture = {{"name", "Picture"}, {"components", engine::Json::array()}};
+    const engine::Json* hints = nullptr;
+    float hintPixelsPerUnit = 0; // hint pixels are in the mask's grid
+    const auto& data = level->Data();
+    auto comps = data.find("components");
+    if (comps == data.end() || !comps->is_array()) return nullptr;
+    for (const auto& c : *comps) {
+        if (c.value("type", std::string()) == "SpriteRenderer") picture["components"].push_back(c);
+        if (c.contains("m_hintPixels") && c.value("m_hintRadius", 0.f) > 0) {
+            hints = &c["m_hintPixels"];
+            hintPixelsPerUnit = c.value("m_hintRadiusPixels", 0.f) / c.value("m_hintRadius", 1.f);
+        }
+    }
+    auto* root = engine::Template::FromJson(picture, level->BaseDir())->Instantiate(scene);
+    auto* sprite = root->GetComponent<engine::SpriteRenderer>();
+    if (!sprite || !sprite->GetTexture()) return nullptr;
+    if (hints && hints->is_array() && hintPixelsPerUnit > 0) {
+        engine::Vec2 half = sprite->Size() * (0.5f * hintPixelsPerUnit);
+        for (const auto& p : *hints)
+            if (p.is_array() && p.size() == 2)
+                path.push_back({(p[0].get<float>() - half.x) / hintPixelsPerUnit,
+                                (p[1].get<float>() - half.y) / hintPixelsPerUnit});
+    }
+    return sprite;
+}
+
 } // namespace
 
 void BuildDemoScene(engine::Scene& scene) {
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.orthographicSize = 10.f;
 
-    auto& picture = scene.CreateObject("Picture").AddComponent<engine::SpriteRenderer>();
-    picture.SetTexture(Checker());
-    picture.SetPixelsPerUnit(32); // 8 world units across
+    std::vector<engine::Vec2> path;
+    if (auto* level = FirstLevelPicture(scene, path)) {
+        level->Object().SetLocalScale({1.6f, 1.6f, 1});
+        for (auto& p : path) p = p * 1.6f;
+    } else {
+        auto& picture = scene.CreateObject("Picture").AddComponent<engine::SpriteRenderer>();
+        picture.SetTexture(Checker());
+        picture.SetPixelsPerUnit(32); // 8 world units across
+    }
+    if (path.size() < 2)
+        for (int i = 0; i <= 60; ++i) {
+            float t = static_cast<float>(i) / 60.f;
+            path.push_back({-3.f + 6.f * t, 1.5f * std::sin(t * 6.2831f) - 0.5f});
+        }
 
     auto& pen = scene.CreateObject("Trail");
     pen.SetLocalPosition({0, 0, 0});
@@ -95,13 +142,10 @@ void BuildDemoScene(engine::Scene& scene) {
     trail.SetColors({0.2f, 0.3f, 0.9f, 1}, {0.2f, 0.3f, 0.9f, 1});
     trail.SetSortingOrder(5);
     pen.AddComponent<PenFollower>();
-    for (int i = 0; i <= 60; ++i) {
-        float t = static_cast<float>(i) / 60.f;
-        trail.AddPosition({-3.f + 6.f * t, 1.5f * std::sin(t * 6.2831f) - 0.5f});
-    }
+    for (auto p : path) trail.AddPosition(p);
 
     auto& sparks = scene.CreateObject("Sparks");
-    sparks.SetLocalPosition({3.f, -0.5f, 0});
+    sparks.SetLocalPosition({path.back(), 0});
     auto& ps = sparks.AddComponent<engine::ParticleSystem>();
     ps.main.speed = {1.5f, 4.f};
     ps.main.size = {0.15f, 0.4f};

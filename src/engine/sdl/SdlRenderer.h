@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/RenderList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine::sdl {
 
@@ -40,6 +42,7 @@ private:
     };
     SDL_Renderer* m_renderer;
     std::unordered_map<uint64_t, Uploaded> m_textures;
+    std::vector<SDL_Vertex> m_split; // scratch for subdivided triangles
 };
 
 } // namespace engine::sdl
