@@ -79,6 +79,37 @@ TEST_F(Offscreen, TheSameSceneRendersIdenticallyTwice) {
     EXPECT_TRUE(second->Pixels() == shot->Pixels());
 }
 
+// A 1024-pixel picture whose red channel is its x (in quarters) and green its y:
+// drawn 960 pixels wide, every screen pixel must show the texel under it, on both
+// sides of the quad's diagonal and when the quad runs off the screen.
+TEST(OffscreenPicture, LargeAndOffscreenQuadsMapTheirTexture) {
+    engine::Engine engine;
+    auto& cam = engine.ActiveScene().CreateObject("Main Camera").AddComponent<engine::Camera>();
+    cam.orthographicSize = 10;
+    engine::Image ramp(1024, 1024);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x)
+            ramp.SetPixel(x, y, {static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 4), 0, 255});
+    auto& sprite = engine.ActiveScene().CreateObject("Picture").AddComponent<engine::SpriteRenderer>();
+    sprite.SetTexture(std::make_shared<engine::Texture>(std::move(ramp)));
+    sprite.SetPixelsPerUnit(102.4f); // 10 units = 960 screen pixels
+    engine::sdl::SdlOffscreen offscreen;
+    for (float shift : {0.f, 6.f, -6.f}) {
+        sprite.Object().SetLocalPosition({shift, 0, 0});
+        auto shot = offscreen.Render(engine::BuildRenderList(engine.ActiveScene(), {1080, 1920}));
+        ASSERT_TRUE(shot);
+        float left = 540 + shift * 96 - 480, bottom = 960 - 480;
+        for (int sx : {70, 300, 560, 800, 1010})
+            for (int sy : {500, 900, 1000, 1420}) {
+                float u = (sx + 0.5f - left) / 960.f, v = (sy + 0.5f - bottom) / 960.f;
+                if (u < 0.01f || u > 0.99f) continue;
+                Color32 p = shot->GetPixel(sx, sy);
+                EXPECT_NEAR(p.r, u * 256, 3) << "shift " << shift << " at " << sx << "," << sy;
+                EXPECT_NEAR(p.g, v * 256, 3) << "shift " << shift << " at " << sx << "," << sy;
+            }
+    }
+}
+
 namespace {
 
 int Inked(const engine::Image& img) {
