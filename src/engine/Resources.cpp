@@ -17,7 +17,10 @@ Cache& TheCache() {
     return cache;
 }
 
+std::function<void(const std::string&)> g_decodeObserver;
+
 std::shared_ptr<const Image> Decode(const std::string& assetPath, std::string& error) {
+    if (g_decodeObserver) g_decodeObserver(assetPath);
     auto full = Assets::Resolve(assetPath);
     if (!full) {
         error = "image '" + assetPath + "' not found";
@@ -129,6 +132,36 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
             if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
             op->Complete(result->error.empty(), result->error);
         });
+    return op;
+}
+
+void Resources::SetDecodeObserver(std::function<void(const std::string&)> observer) {
+    g_decodeObserver = std::move(observer);
+}
+
+std::shared_ptr<ImageLoad> Resources::LoadImageAsync(const std::string& assetPath) {
+    auto op = std::make_shared<ImageLoad>();
+    op->path = assetPath;
+    if (auto cached = CachedImage(assetPath)) {
+        op->result = std::move(cached);
+        op->Complete(true);
+        return op;
+    }
+    struct Result {
+        std::shared_ptr<const Image> image;
+        std::string error;
+    };
+    auto result = std::make_shared<Result>();
+    Engine::Get().RunAsync([assetPath, result] { result->image = Decode(assetPath, result->error); },
+                           [op, result] {
+                               if (result->image) {
+                                   Store(op->path, result->image);
+                                   op->result = CachedImage(op->path); // the first stored wins
+                               } else {
+                                   Log::Error(result->error + ".");
+                               }
+                               op->Complete(result->image != nullptr, result->error);
+                           });
     return op;
 }
 

@@ -47,8 +47,19 @@ public:
     std::shared_ptr<Template> result;
 };
 
+class ImageLoad : public AsyncOperation {
+public:
+    std::string path;
+    std::shared_ptr<const Image> result;
+};
+
 class Resources {
 public:
+    // An image by asset path: from the cache at once, else decoded on the worker
+    // thread and cached on completion (main thread).
+    static std::shared_ptr<ImageLoad> LoadImageAsync(const std::string& assetPath);
+    // Called with the asset path on the thread that decodes it (tests watch it).
+    static void SetDecodeObserver(std::function<void(const std::string&)> observer);
     // A decoded image by asset path, from the cache; decodes on the calling thread
     // when missing (logged as an error when unreadable). Nothing when unreadable.
     static std::shared_ptr<const Image> GetImage(const std::string& assetPath);

@@ -45,6 +45,10 @@ void PointerInputModule::Update() {
 }
 
 void PointerInputModule::Process(bool pressedThisFrame, bool held, bool releasedThisFrame, Vec2 position) {
+    if (!pressedThisFrame && !held && !releasedThisFrame) {
+        m_lastPosition = position; // nothing to route; no need to lay out and hit-test the UI
+        return;
+    }
     Graphic* hit = Raycast(Object().GetScene(), position);
     m_overUi = hit != nullptr;
     SceneObject* hitObject = hit ? &hit->Object() : nullptr;

@@ -55,7 +55,7 @@ public:
 
     // The top-most graphic taking raycasts at a screen point, or none.
     static Graphic* Raycast(Scene& scene, Vec2 screen);
-    // Whether the pointer is over a graphic that takes raycasts.
+    // Whether the pointer was over a graphic that takes raycasts when last down or released.
     bool IsPointerOverUi() const { return m_overUi; }
     SceneObject* PressedObject() const { return m_pressed; }
 
