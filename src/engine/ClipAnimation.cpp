@@ -32,6 +32,22 @@ bool ClipAnimation::Play(const std::string& name) {
     return false;
 }
 
+AnimationState& ClipAnimation::AddClip(AnimationClip clip) {
+    if (auto* s = State(clip.name)) {
+        s->clip = std::move(clip);
+        s->time = 0;
+        return *s;
+    }
+    states.push_back({std::move(clip), 0});
+    return states.back();
+}
+
+bool ClipAnimation::Play(const AnimationClip& clip) {
+    Stop();
+    AddClip(clip).time = 0;
+    return Play(clip.name);
+}
+
 bool ClipAnimation::Play() {
     auto* clip = DefaultClip();
     return clip && Play(clip->name);

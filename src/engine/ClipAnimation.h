@@ -34,6 +34,10 @@ public:
     const std::string& PlayingClip() const;
     bool Play(const std::string& name);
     bool Play(); // the default clip
+    // Adds a clip (replacing one of the same name) and returns its state.
+    AnimationState& AddClip(AnimationClip clip);
+    // Makes this clip the current one and plays it from its start.
+    bool Play(const AnimationClip& clip);
     void Stop() { m_playing = -1; }
     // Applies the playing clip (or the last one played, or the default) at its state's time.
     void Sample();

@@ -34,6 +34,19 @@ TEST(ClipAnimation, PlayingAClipDrivesItsTrackAndEndsOnTheLastKey) {
     EXPECT_FLOAT_EQ(icon->LocalScale().y, 2);
 }
 
+TEST(ClipAnimation, AnAddedClipBecomesCurrentAndRestarts) {
+    engine::Engine engine;
+    auto* o = Make(engine, {{{"type", "ClipAnimation"}}});
+    auto* anim = o->GetComponent<engine::ClipAnimation>();
+    auto clip = engine::AnimationClip::FromJson(kGrow);
+    ASSERT_TRUE(anim->Play(clip));
+    engine.RunSeconds(0.5);
+    ASSERT_TRUE(anim->Play(clip)); // again: from the start, one state
+    EXPECT_EQ(anim->states.size(), 1u);
+    EXPECT_FLOAT_EQ(anim->State("Grow")->time, 0);
+    EXPECT_EQ(anim->PlayingClip(), "Grow");
+}
+
 TEST(Animator, BoolParametersSwitchStates) {
     engine::Engine engine;
     auto* o = Make(engine, {{{"type", "Animator"},
