@@ -42,7 +42,7 @@ void TalloAnalytics::Open(const std::string& path, size_t maxBytes, int keepFile
     m_session = std::move(sessionId);
     m_open = true;
     m_failed = false;
-    if (!m_path.empty()) {
+    if (!m_path.empty() && !m_disabled) {
         m_fd = OpenPrivate(m_path);
         struct stat st{};
         m_size = m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;

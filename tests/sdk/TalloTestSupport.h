@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests that start the real SDK: a private data directory, SDK
 // settings written to a file, and the analytics file read back as JSON.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,23 @@ inline std::string FileIn(const TempDir& dir, const std::string& name) { return 
 inline void WriteIn(const TempDir& dir, const std::string& name, const std::string& text) {
     std::ofstream(FileIn(dir, name)) << text;
 }
+
+// Sets an environment variable for the scope, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        m_had = std::getenv(name) != nullptr;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_had ? ::setenv(m_name.c_str(), m_old.c_str(), 1) : ::unsetenv(m_name.c_str()); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
 
 // Ads that are ready at once and play for two seconds; nothing downloaded.
 inline nlohmann::json QuietSettings() {

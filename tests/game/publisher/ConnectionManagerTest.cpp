@@ -118,6 +118,15 @@ TEST(ConnectionCheckAddress, OnlyDottedIPv4AddressesAreAccepted) {
         EXPECT_FALSE(ConnectionManager::IsIPv4(bad)) << bad;
 }
 
+TEST(ConnectionCheckEcho, LoopbackReplyIsMatchedWithItsRoundTrip) {
+    IcmpEcho echo("127.0.0.1", 1.5);
+    for (auto begin = Clock::now(); !echo.Finished() && Clock::now() - begin < 2s;) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(echo.Finished());
+    if (echo.NoSocket()) GTEST_SKIP() << "no ICMP socket here: " << echo.Error();
+    EXPECT_GT(echo.RoundTrip(), 0) << echo.Error();
+    EXPECT_LT(echo.RoundTrip(), 1.5);
+}
+
 TEST(ConnectionCheckEcho, DestroyingARequestCancelsItAtOnce) {
     auto begin = Clock::now();
     { IcmpEcho echo("127.0.0.1", 1.5); }
