@@ -86,5 +86,7 @@ public:
     bool PencilEnable() const { return Remote().gameplay_pencil_enable != 0; }
     LocalizationConfig* Localization() const { return m_localization.get(); }
     bool IsBannerEnabled() const { return Remote().ad_banner_enable != 0; }
+    // The alternative challenge list when gameplay_altSequence is on, else the main one.
+    const std::vector<ChallengeSequence>& ChallengeLevels() const;
     bool AlwaysShowReplay() const { return false; }
 };

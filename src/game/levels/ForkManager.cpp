@@ -1,0 +1,116 @@
+#include "game/levels/ForkManager.h"
+
+#include "engine/Resources.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/Settings.h"
+#include "game/levels/OpenNewLevelsConfig.h"
+#include "game/levels/OpenNewLevelsManager.h"
+#include "game/modes/bonus/BonusLevelManager.h"
+#include "game/modes/bonus/BonusPacksManager.h"
+#include "game/modes/challenge/ChallengeUnlockManager.h"
+#include "game/publisher/AdManager.h"
+#include "game/publisher/TalloController.h"
+
+void ForkManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    eventManager = store.Ref<EventManager>(j, "eventManager").get();
+    m_dataManager = store.Ref<DataManager>(j, "m_dataManager").get();
+    m_configManager = store.Ref<ConfigManager>(j, "m_configManager").get();
+    adManager = store.Ref<AdManager>(j, "adManager").get();
+    rateUsConfig = store.Ref<RateUsConfig>(j, "rateUsConfig").get();
+    m_bonusLevelManager = store.Ref<BonusLevelManager>(j, "m_bonusLevelManager").get();
+    openNewLevelsManager = store.Ref<OpenNewLevelsManager>(j, "openNewLevelsManager").get();
+    m_challengeUnlockManager = store.Ref<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager").get();
+    m_bonusPacksManager = store.Ref<BonusPacksManager>(j, "m_bonusPacksManager").get();
+    m_talloController = store.Ref<TalloController>(j, "m_talloController").get();
+}
+
+void ForkManager::Init() {
+    // Copied for the record; no decision reads them.
+    if (adManager) {
+        adsLevels = adManager->AdsLevels();
+        adsPeriod = adManager->AdsPeriod();
+    }
+    if (rateUsConfig) rateUsLevel = rateUsConfig->rateUsLevel;
+    if (openNewLevelsManager) openLevelsPeriod = openNewLevelsManager->OpenNewLevelsPeriod();
+
+    auto& normal = *eventManager->NormalGameEvents;
+    normal.OnLevelFinished.Subscribe(this, &ForkManager::OnLevelFinished);
+    normal.EnteredGameMode.Subscribe(this, &ForkManager::EnteredGameModeFork);
+    normal.OnLevelStarted.Subscribe(this, &ForkManager::OnNormalLevelStarted);
+    firstFork = true;
+    debugOn = false;
+    playedLevel = -1;
+    eventManager->DebugShowRequested.Subscribe(this, &ForkManager::OnDebugShow);
+    eventManager->DebugHideRequested.Subscribe(this, &ForkManager::OnDebugHide);
+}
+
+void ForkManager::OnNormalLevelStarted() {
+    if (m_dataManager->IsBonusLevelNow) return; // a bonus level is no step of the sequence
+    playedLevel = m_dataManager->CurrentLevel().levelNumber;
+}
+
+int ForkManager::FinishedLevelNumber() const { return playedLevel >= 0 ? playedLevel : m_dataManager->LevelNumber(); }
+
+void ForkManager::OnLevelFinished() {
+    auto& data = *m_dataManager;
+    if (data.SkipInterstitial)
+        data.SkipInterstitial = false;
+    else if (m_talloController)
+        m_talloController->ShowInterstitial(InterstitialPlacement); // nothing waits for it
+    if (data.IsRestarting) {
+        // A bought replay: the level manager loads NextLevelNumber, the replayed level.
+        data.IsRestarting = false;
+        eventManager->OnForkFinished.Raise();
+        return;
+    }
+    LevelFinishedFork();
+}
+
+void ForkManager::StoreFinishedLevel() {
+    if (m_dataManager->LevelNumber() != FinishedLevelNumber()) m_dataManager->SetLevelNumber(FinishedLevelNumber());
+}
+
+void ForkManager::LevelFinishedFork() {
+    level = FinishedLevelNumber() + 1;
+    if (m_challengeUnlockManager && m_challengeUnlockManager->ShouldUnlock(level) && m_configManager->CanChallenge()) {
+        StoreFinishedLevel();
+        eventManager->ChallengeUnlocked.Raise();
+    } else if (m_bonusLevelManager && m_bonusLevelManager->ShouldUnlock(level)) {
+        StoreFinishedLevel();
+        eventManager->BonusLevelUnlocked.Raise();
+    } else if (m_bonusPacksManager && m_bonusPacksManager->ShouldUnlock(level)) {
+        eventManager->ShowPacks.Raise();
+    } else if (openNewLevelsManager && openNewLevelsManager->Allowed(level)) {
+        // The offer is about the level just finished; the stored level stays there
+        // until the offer is taken, so the next level is not played without it.
+        StoreFinishedLevel();
+        eventManager->OnNewLevelsOffered.Raise();
+    } else {
+        eventManager->OnForkFinished.Raise();
+    }
+    ClearMemory();
+}
+
+void ForkManager::EnteredGameModeFork() {
+    if (firstFork) {
+        StartFork();
+        return;
+    }
+    level = m_dataManager->LevelNumber() + 1;
+    if (m_bonusLevelManager && m_bonusLevelManager->ShouldUnlock(level))
+        eventManager->BonusLevelUnlocked.Raise();
+    else
+        eventManager->LoadFirstLevel.Raise();
+}
+
+void ForkManager::StartFork() {
+    firstFork = false;
+    // The mode switch at start-up is no return from another mode: its answer-no-once
+    // would swallow the first bonus level of the run.
+    if (m_bonusLevelManager) m_bonusLevelManager->ClearDone();
+    eventManager->LoadFirstLevel.Raise();
+}
+
+void ForkManager::ClearMemory() { engine::Resources::UnloadUnused(); }

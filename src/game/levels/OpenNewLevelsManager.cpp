@@ -1,0 +1,102 @@
+#include "game/levels/OpenNewLevelsManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/OpenNewLevelsConfig.h"
+#if __has_include("game/ui/screens/OpenNewLevelsUiController.h")
+#include "game/ui/screens/OpenNewLevelsUiController.h"
+#define DRAWFIX_HAVE_OFFER_SCREEN 1
+#endif
+
+namespace {
+
+// The offer screen belongs to the screens; until it exists the offer cannot be shown.
+UI::OpenNewLevelsUiController* FindController([[maybe_unused]] engine::SceneObject& screen) {
+#ifdef DRAWFIX_HAVE_OFFER_SCREEN
+    return screen.GetComponentInChildren<UI::OpenNewLevelsUiController>();
+#else
+    return nullptr;
+#endif
+}
+
+template <typename Controller>
+void StartOffer(Controller* controller, int levelsCount) {
+    if constexpr (requires { controller->Init(); }) controller->Init();
+    if constexpr (requires { controller->SetLevelsCount(levelsCount); })
+        controller->SetLevelsCount(levelsCount);
+    else if constexpr (requires { controller->LevelsCount(levelsCount); })
+        controller->LevelsCount(levelsCount);
+}
+
+} // namespace
+
+void OpenNewLevelsManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    config = store.Ref<ConfigManager>(j, "config").get();
+    eventManager = store.Ref<EventManager>(j, "eventManager").get();
+    m_dataManager = store.Ref<DataManager>(j, "m_dataManager").get();
+    m_levelManager = store.Ref<LevelManager>(j, "m_levelManager").get();
+}
+
+void OpenNewLevelsManager::Init() {
+    eventManager->OnNewLevelsOffered.Subscribe(this, &OpenNewLevelsManager::OfferToOpenLevels);
+    eventManager->OnNewLevelsLoaded.Subscribe(this, &OpenNewLevelsManager::CompleteOpen);
+    eventManager->OnNewLevelsLoaded.Subscribe(this, &OpenNewLevelsManager::DestroyPrefab);
+}
+
+const OpenNewLevelsConfig* OpenNewLevelsManager::Settings() const {
+    return config ? config->m_openNewLevelsConfigs.get() : nullptr;
+}
+
+int OpenNewLevelsManager::OpenNewLevelsPeriod() const { return Settings() ? Settings()->openNewLevelsPeriod : 0; }
+
+bool OpenNewLevelsManager::Allowed(int levelNumber) const {
+    const auto* settings = Settings();
+    if (!settings || !settings->m_allowed || ConfigManager::Remote().gameplay_buylevel == 0) return false;
+    return settings->IsTrigger(levelNumber, m_dataManager->OpenedLevels());
+}
+
+int OpenNewLevelsManager::LevelsCount(int levelNumber) const {
+    const auto* settings = Settings();
+    if (!settings) return 0;
+    const int u = settings->TriggerIndex(levelNumber);
+    if (u < 0) {
+        engine::Log::Error("Level " + std::to_string(levelNumber) + " is no trigger level of the new-levels offer.");
+        return 0;
+    }
+    if (u + 1 < settings->TriggersCount()) return settings->UnlocksCount(u);
+    const int total = m_levelManager ? m_levelManager->LevelCount() : config->LevelCount();
+    return total - levelNumber;
+}
+
+void OpenNewLevelsManager::OfferToOpenLevels() {
+    const auto* settings = Settings();
+    auto screenTemplate = settings && !settings->offerToOpenUI.empty() ? engine::Template::Load(settings->offerToOpenUI)
+                                                                      : nullptr;
+    if (screenTemplate)
+        openLevelsPrefab = screenTemplate->Instantiate(engine::Engine::Get().ActiveScene(), nullptr, container);
+    openNewLevelsUiController = openLevelsPrefab ? FindController(*openLevelsPrefab) : nullptr;
+    if (!openNewLevelsUiController) {
+        // Without its screen the offer cannot be taken: go on with the next level.
+        engine::Log::Error("The new-levels offer screen could not be created.");
+        DestroyPrefab();
+        eventManager->OnForkFinished.Raise();
+        return;
+    }
+    StartOffer(openNewLevelsUiController, LevelsCount(m_dataManager->LevelShownNumber()));
+}
+
+void OpenNewLevelsManager::CompleteOpen() {
+    if (const auto* settings = Settings())
+        m_dataManager->SetOpenedLevels(settings->CompletedOpens(m_dataManager->LevelShownNumber()));
+}
+
+void OpenNewLevelsManager::DestroyPrefab() {
+    if (openLevelsPrefab) openLevelsPrefab->Destroy();
+    openLevelsPrefab = nullptr;
+    openNewLevelsUiController = nullptr;
+}

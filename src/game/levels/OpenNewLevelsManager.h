@@ -1,0 +1,46 @@
+#pragma once
+// The new-levels offer: at a trigger level the player may unlock the next batch
+// of levels for a rewarded video. The offer screen is created per offer and
+// destroyed when its unlock animation is done.
+#include "engine/ConfigStore.h"
+#include "engine/Container.h"
+#include "engine/Event.h"
+#include "engine/SceneObject.h"
+
+class ConfigManager;
+class EventManager;
+class DataManager;
+class LevelManager;
+class OpenNewLevelsConfig;
+namespace UI {
+class OpenNewLevelsUiController;
+}
+
+class OpenNewLevelsManager : public engine::Trackable {
+public:
+    ConfigManager* config = nullptr;
+    EventManager* eventManager = nullptr;
+    DataManager* m_dataManager = nullptr;
+    LevelManager* m_levelManager = nullptr;
+    engine::Container* container = nullptr;
+
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void Init();
+
+    int OpenNewLevelsPeriod() const;
+    // Whether an offer is made at this shown level number.
+    bool Allowed(int levelNumber) const;
+    // Levels the offer at this trigger level unlocks; the rest of the sequence after the last trigger.
+    int LevelsCount(int levelNumber) const;
+    void OfferToOpenLevels();
+    void CompleteOpen();
+    void DestroyPrefab();
+
+    engine::SceneObject* OfferScreen() const { return openLevelsPrefab; }
+
+private:
+    const OpenNewLevelsConfig* Settings() const;
+
+    engine::SceneObject* openLevelsPrefab = nullptr;
+    UI::OpenNewLevelsUiController* openNewLevelsUiController = nullptr;
+};

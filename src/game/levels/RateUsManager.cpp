@@ -1,0 +1,36 @@
+#include "game/levels/RateUsManager.h"
+
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/publisher/TalloController.h"
+
+void RateUsManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    m_events = store.Ref<EventManager>(j, "m_events").get();
+    m_data = store.Ref<DataManager>(j, "m_data").get();
+    m_talloController = store.Ref<TalloController>(j, "m_talloController").get();
+    engine::ReadField(j, "m_rateUsLevel", m_rateUsLevel);
+}
+
+void RateUsManager::Init() {
+    m_events->NormalGameEvents->OnLevelStarted.Subscribe(this, &RateUsManager::OnLevelStarted);
+}
+
+void RateUsManager::OnLevelStarted() {
+    if (m_data->LevelShownNumber() != m_rateUsLevel) return;
+    // A replay of the level arms it again; never twice at once.
+    Unsubscribe();
+    m_events->NormalGameEvents->OnLineGood.Subscribe(this, &RateUsManager::ShowRateUs);
+    m_events->NormalGameEvents->BeforeLevelFinished.Subscribe(this, &RateUsManager::Unsubscribe);
+    armed = true;
+}
+
+void RateUsManager::ShowRateUs() {
+    if (m_talloController) m_talloController->ShowRateUsPopup();
+    Unsubscribe();
+}
+
+void RateUsManager::Unsubscribe() {
+    m_events->NormalGameEvents->OnLineGood.Unsubscribe(this, &RateUsManager::ShowRateUs);
+    m_events->NormalGameEvents->BeforeLevelFinished.Unsubscribe(this, &RateUsManager::Unsubscribe);
+    armed = false;
+}

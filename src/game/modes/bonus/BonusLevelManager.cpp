@@ -1,0 +1,99 @@
+#include "game/modes/bonus/BonusLevelManager.h"
+
+#include "engine/Log.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/levels/LevelConfig.h"
+#include "game/modes/bonus/BonusLevelConfigs.h"
+#include "game/modes/bonus/PeriodicRule.h"
+
+void BonusLevelManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    m_config = store.Ref<ConfigManager>(j, "m_config").get();
+    m_eventManager = store.Ref<EventManager>(j, "m_eventManager").get();
+    m_data = store.Ref<DataManager>(j, "m_data").get();
+}
+
+void BonusLevelManager::Init() {
+    bonusLevelDone = false;
+    m_eventManager->BonusLevelUnlocked.Subscribe(this, &BonusLevelManager::OnBonusLevelUnlocked);
+    m_eventManager->BonusLevelStarted.Subscribe(this, &BonusLevelManager::OnBonusLevelStarted);
+    m_eventManager->BonusLevelFinished.Subscribe(this, &BonusLevelManager::FinishBonusLevel);
+    m_eventManager->NormalGameEvents->EndedGameMode.Subscribe(this, &BonusLevelManager::FreezeBonus);
+    // After the win screen's handler, which may have stored the next level on the line.
+    m_eventManager->NormalGameEvents->OnLineGood.Subscribe(this, &BonusLevelManager::OnLineGood);
+}
+
+const BonusLevelConfigs* BonusLevelManager::Settings() const {
+    return m_config ? m_config->m_bonusLevelConfigs.get() : nullptr;
+}
+
+int BonusLevelManager::BonusLevelPeriod() const { return Settings() ? Settings()->bonusLevelPeriod : 0; }
+int BonusLevelManager::FirstBonusAppearance() const { return Settings() ? Settings()->firstBonusAppearance : 0; }
+int BonusLevelManager::BonusLevelsCount() const { return Settings() ? Settings()->BonusLevelCount() : 0; }
+
+bool BonusLevelManager::ShouldUnlock(int levelNum) {
+    if (bonusLevelDone) {
+        bonusLevelDone = false;
+        return false;
+    }
+    return QualifiesPeriodically(levelNum, FirstBonusAppearance(), BonusLevelPeriod()) &&
+           m_config->IsSoftCurrencyEnabled() && m_config->IsBonusLevelEnabled();
+}
+
+void BonusLevelManager::OnBonusLevelUnlocked() {
+    const int count = BonusLevelsCount();
+    const int period = BonusLevelPeriod();
+    if (count <= 0 || period < 0) {
+        // Nothing to play: go on with the normal game rather than stop here.
+        engine::Log::Error("A bonus level is due but the bonus settings hold no bonus level or a negative period.");
+        m_eventManager->OnForkFinished.Raise();
+        return;
+    }
+    // Consecutive appearances walk through the bonus levels and start over after the last.
+    const int quotient = period == 0 ? 0 : (m_data->LevelNumber() + 1) / period;
+    curentBonusIndex = quotient % count;
+    currentBonusLevel = Settings()->m_bonusLevels[static_cast<size_t>(curentBonusIndex)].get();
+
+    m_data->IsBonusLevelNow = !m_data->IsBonusLevelNow;
+    if (m_data->IsBonusLevelNow) {
+        m_eventManager->LoadBonusLevel.Raise(currentBonusLevel);
+        m_eventManager->BonusLevelStarted.Raise();
+    } else {
+        m_eventManager->BonusLevelFinished.Raise();
+        m_eventManager->OnForkFinished.Raise();
+    }
+}
+
+void BonusLevelManager::OnBonusLevelStarted() {
+    // The next-level load of the after-level flow did not run: move past the finished level.
+    m_data->SetLevelNumber(m_data->LevelNumber() + 1);
+    levelDuringBonus = m_data->LevelNumber();
+}
+
+void BonusLevelManager::OnLineGood() {
+    // A bonus level is no step of the level sequence: when the win screen saves
+    // progress on a good line, the bonus line must not advance the stored level.
+    if (m_data->IsBonusLevelNow && m_data->LevelNumber() != levelDuringBonus) m_data->SetLevelNumber(levelDuringBonus);
+}
+
+void BonusLevelManager::FinishBonusLevel() {
+    if (m_data->IsBonusLevelNow) {
+        m_data->NextLevelNumber = m_data->LevelNumber();
+        m_data->IsBonusLevelNow = false;
+        bonusLevelDone = true;
+    } else {
+        bonusLevelDone = false;
+    }
+}
+
+void BonusLevelManager::FreezeBonus() {
+    if (m_data->IsBonusLevelNow) {
+        // Give the interrupted bonus back: re-entering the normal mode offers it again.
+        m_data->SetLevelNumber(m_data->LevelNumber() - 1);
+        m_data->IsBonusLevelNow = false;
+        bonusLevelDone = false;
+    } else {
+        bonusLevelDone = true;
+    }
+}

@@ -1,0 +1,26 @@
+#include "game/modes/bonus/BonusPacksManager.h"
+
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/modes/bonus/BonusPacksConfig.h"
+#include "game/modes/bonus/PeriodicRule.h"
+
+void BonusPacksManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    m_config = store.Ref<ConfigManager>(j, "m_config").get();
+    m_eventManager = store.Ref<EventManager>(j, "m_eventManager").get();
+    m_data = store.Ref<DataManager>(j, "m_data").get();
+}
+
+int BonusPacksManager::BonusPacksPeriod() const {
+    return m_config && m_config->m_bonusPacksConfigs ? m_config->m_bonusPacksConfigs->bonusPacksPeriod : 0;
+}
+
+int BonusPacksManager::FirstPacksAppearance() const {
+    return m_config && m_config->m_bonusPacksConfigs ? m_config->m_bonusPacksConfigs->firstPacksAppearance : 0;
+}
+
+bool BonusPacksManager::ShouldUnlock(int levelNum) const {
+    return QualifiesPeriodically(levelNum, FirstPacksAppearance(), BonusPacksPeriod()) &&
+           m_config->IsSoftCurrencyEnabled() && m_config->IsBonusLevelEnabled();
+}

@@ -1,0 +1,43 @@
+#include "game/modes/challenge/ChallengeUnlockManager.h"
+
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/modes/challenge/ChallengeSequence.h"
+
+namespace Challenge {
+
+void ChallengeUnlockManager::Load(const engine::Json& j, engine::ConfigStore& store) {
+    m_events = store.Ref<EventManager>(j, "m_events").get();
+    m_configs = store.Ref<ConfigManager>(j, "m_configs").get();
+    m_data = store.Ref<DataManager>(j, "m_data").get();
+}
+
+void ChallengeUnlockManager::Init() { m_events->ChallengeUnlocked.Subscribe(this, &ChallengeUnlockManager::OnChallengeUnlocked); }
+
+std::optional<int> ChallengeUnlockManager::FindChallenge(int levelNumber) const {
+    const auto& challenges = m_configs->ChallengeLevels();
+    for (size_t i = 0; i < challenges.size(); ++i)
+        if (challenges[i].m_unlockLevel == levelNumber) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+bool ChallengeUnlockManager::ShouldUnlock(int levelNumber) const {
+    const auto& remote = ConfigManager::Remote();
+    if (remote.gameplay_challenge_hide != 0) return false;
+    if (remote.gameplay_onlyFirstChallengeMode != 0 && m_data->OpenedChallengesNum() != 0) return false;
+    return FindChallenge(levelNumber).has_value();
+}
+
+void ChallengeUnlockManager::OnChallengeUnlocked() {
+    // The store has already counted this unlock (it subscribed first).
+    auto index = FindChallenge(m_data->LevelNumber() + 1);
+    if (!index) return;
+    m_data->SetCurrentChallengeIndex(*index);
+    // No next-level load follows this fork: move the normal game past the finished level.
+    m_data->SetLevelNumber(m_data->LevelNumber() + 1);
+    m_events->ShowChallengeStart.Raise();
+    if (m_data->OpenedChallengesNum() <= 1) m_events->OfferedChallenge.Raise();
+}
+
+} // namespace Challenge

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/modes/ModesWorld.h"
+
+using modes_test::World;
+
+namespace {
+
+struct Fork : ::testing::Test {
+    World w;
+    // The player resumes at the level shown as `shown`.
+    void StartAt(int shown) {
+        w.data.SetLevelNumber(shown - 1);
+        w.Init();
+        w.Enter();
+        w.trace.clear();
+    }
+};
+
+// Records the full-screen ads the SDK starts.
+struct AdLog : TalloAdPresenter {
+    std::vector<std::string> placements;
+    void AdStarted(const TalloAdView& ad) override { placements.push_back(ad.placement); }
+    void AdEnded(const TalloAdView&, bool) override {}
+    void BannerVisibilityChanged(bool) override {}
+};
+
+// Starts the SDK with the given settings document and waits until an interstitial is ready.
+std::shared_ptr<AdLog> StartSdk(World& w, const std::string& settings) {
+    auto path = w.dir.Path() / "sdk.json";
+    modes_test::WriteFile(path, settings);
+    TalloSettings host;
+    host.assetsDir = w.dir.Str();
+    host.settingsFile = path.string();
+    Tallo::init(host);
+    auto log = std::make_shared<AdLog>();
+    Tallo::Ads().SetPresenter(log);
+    for (int i = 0; i < 200 && !(Tallo::isInitialized() && Tallo::isInterstitialAvailable("x")); ++i) {
+        Tallo::Step();
+        w.engine.StepVirtual();
+    }
+    return log;
+}
+
+} // namespace
+
+// Several rules qualify for the same level; the first in the order wins and only it.
+TEST(ForkOrder, OneOfFourInOrderChallengeBonusPacksNext) {
+    struct Case {
+        bool challenge, challengeMode, bonus, packs;
+        const char* expected;
+    } cases[] = {
+        {true, true, true, true, "ChallengeUnlocked"},
+        {true, false, true, true, "BonusLevelUnlocked"}, // gameplay_challenge 0: the bonus check next
+        {false, true, true, true, "BonusLevelUnlocked"},
+        {false, true, false, true, "ShowPacks"},
+        {false, true, false, false, "OnForkFinished"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        if (c.challenge) world.AddChallenge(10, 60, 3);
+        world.AddChallenge(30, 60, 3); // the challenge list is never empty
+        if (c.bonus) world.bonusSettings->firstBonusAppearance = 10;
+        if (c.packs) world.packSettings->firstPacksAppearance = 10;
+        auto remote = World::AllOn();
+        remote.gameplay_challenge = c.challengeMode ? 1 : 0;
+        World::Remote(remote);
+        world.data.SetLevelNumber(9);
+        world.Init();
+        world.Enter();
+        world.trace.clear();
+        world.PlayNormal();
+        const std::vector<std::string> forks = {"ChallengeUnlocked", "BonusLevelUnlocked", "ShowPacks",
+                                                "OnNewLevelsOffered", "OnForkFinished"};
+        std::vector<std::string> seen;
+        for (const auto& t : world.trace)
+            if (std::find(forks.begin(), forks.end(), t) != forks.end()) seen.push_back(t);
+        // A bonus level that starts ends later with its own OnForkFinished; here it has not ended.
+        EXPECT_EQ(seen, std::vector<std::string>{c.expected}) << c.expected;
+        EXPECT_EQ(world.fork.level, 10);
+    }
+}
+
+TEST_F(Fork, RewardedReplaySkipsTheInterstitialAndEveryUnlockCheck) {
+    w.AddChallenge(10, 60, 3);
+    w.bonusSettings->firstBonusAppearance = 10;
+    auto ads = StartSdk(w, "{}");
+    World::Remote(World::AllOn()); // after the SDK start, which reads its own switches
+    StartAt(10);
+    w.GoodLine();
+    w.Replay();
+    EXPECT_TRUE(ads->placements.empty());
+    EXPECT_EQ(w.trace, std::vector<std::string>{"OnForkFinished"});
+    EXPECT_FALSE(w.data.SkipInterstitial);
+    EXPECT_FALSE(w.data.IsRestarting);
+    EXPECT_EQ(w.PlayedLevel(), 9); // the same level again
+    EXPECT_FALSE(w.data.IsBonusLevelNow);
+
+    // Finishing it normally asks for the interstitial and forks again.
+    w.PlayNormal();
+    EXPECT_EQ(ads->placements, std::vector<std::string>{"ad_interstitial_complete"});
+    EXPECT_TRUE(w.Saw("ChallengeUnlocked"));
+}
+
+TEST_F(Fork, FirstEntryLoadsTheStoredLevelEvenWhenABonusIsDueAndTheBonusStillComesAfterIt) {
+    w.bonusSettings->firstBonusAppearance = 9;
+    w.bonusSettings->bonusLevelPeriod = 1;
+    World::Remote(World::AllOn());
+    w.data.SetLevelNumber(8); // re-entering would examine 9
+    w.Init();
+    w.Enter();
+    EXPECT_EQ(w.trace, std::vector<std::string>{"LoadFirstLevel"});
+    EXPECT_EQ(w.PlayedLevel(), 8);
+    // The first level of the run is a bonus trigger: the start-up switch must not swallow it.
+    w.PlayNormal();
+    EXPECT_TRUE(w.Saw("BonusLevelUnlocked"));
+    EXPECT_TRUE(w.BonusOnScreen());
+}
+
+TEST_F(Fork, ReturningFromTheChallengeModeWithoutABonusInPlayLoadsTheStoredLevel) {
+    w.AddChallenge(10, 60, 3);
+    w.bonusSettings->firstBonusAppearance = 12;
+    w.bonusSettings->bonusLevelPeriod = 1; // every number from 12 on qualifies
+    World::Remote(World::AllOn());
+    StartAt(12);
+    w.SwitchMode(GameMode::Challenge);
+    w.trace.clear();
+    w.SwitchMode(GameMode::Normal);
+    EXPECT_EQ(w.trace, std::vector<std::string>{"LoadFirstLevel"});
+    EXPECT_EQ(w.PlayedLevel(), 11);
+}
+
+TEST(RatePrompt, AskedAtTheFirstGoodLineOfShownLevelFourOnly) {
+    const std::string sdk = R"({"ratePrompt": {"minSessions": 0, "minLevels": 0, "repeatAfterSessions": 1}})";
+    for (int shown : {3, 4, 5}) {
+        World world;
+        StartSdk(world, sdk);
+        world.data.SetLevelNumber(shown - 1);
+        world.Init();
+        int asked = 0;
+        world.events.ShowCustomRateUs.Subscribe(world.owner, [&] { ++asked; });
+        world.Enter();
+        world.GoodLine();
+        EXPECT_EQ(asked, shown == 4 ? 1 : 0) << "shown level " << shown;
+    }
+}
+
+TEST_F(Fork, RatePromptIsAskedAgainWhenLevelFourIsReplayed) {
+    const std::string sdk = R"({"ratePrompt": {"minSessions": 0, "minLevels": 0, "repeatAfterSessions": 1}})";
+    StartSdk(w, sdk);
+    StartAt(4);
+    int asked = 0;
+    w.events.ShowCustomRateUs.Subscribe(w.owner, [&] { ++asked; });
+    w.GoodLine();
+    w.Replay();
+    EXPECT_EQ(w.data.LevelShownNumber(), 4);
+    EXPECT_TRUE(w.rateUs.Armed());
+    // The SDK lets a prompt come once a session: start a new one for the second ask.
+    Tallo::Reset();
+    StartSdk(w, sdk);
+    w.GoodLine();
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(Fork, RatePromptIsDisarmedWhenTheLevelFinishesWithoutAGoodLine) {
+    StartAt(4);
+    EXPECT_TRUE(w.rateUs.Armed());
+    w.HideAndFinish(); // the skip button
+    EXPECT_FALSE(w.rateUs.Armed());
+}
+
+TEST(NewLevelsOffer, TriggerLevelsTenTwentyFiveFortyOfSixty) {
+    World w;
+    w.Init();
+    EXPECT_EQ(w.openNewLevels.LevelsCount(10), 15);
+    EXPECT_EQ(w.openNewLevels.LevelsCount(25), 15);
+    EXPECT_EQ(w.openNewLevels.LevelsCount(40), 20);
+    const auto& settings = *w.offerSettings;
+    EXPECT_EQ(settings.TriggerIndex(25), 1);
+    EXPECT_EQ(settings.TriggerIndex(26), -1);
+    EXPECT_EQ(settings.CompletedOpens(9), 0);
+    EXPECT_EQ(settings.CompletedOpens(40), 3);
+    EXPECT_TRUE(settings.IsTrigger(25, 1));
+    EXPECT_FALSE(settings.IsTrigger(10, 1)); // already opened
+    // A number outside the list has no batch: an error, never a read outside the list.
+    engine::Log::Clear();
+    EXPECT_EQ(w.openNewLevels.LevelsCount(26), 0);
+    EXPECT_EQ(settings.UnlocksCount(2), 0);
+    EXPECT_TRUE(engine::Log::Contains("is no trigger level"));
+    EXPECT_TRUE(engine::Log::Contains("No batch of new levels after trigger 2"));
+
+    w.data.SetLevelNumber(24); // shown 25
+    w.events.OnNewLevelsLoaded.Raise();
+    EXPECT_EQ(w.data.OpenedLevels(), 2);
+}
+
+TEST(NewLevelsOffer, AllowedOnlyWhenSwitchedOnAndNotYetOpened) {
+    World w;
+    w.Init();
+    EXPECT_FALSE(w.openNewLevels.Allowed(10)); // gameplay_buylevel is 0 by default
+    TalloGameConfig remote;
+    remote.gameplay_buylevel = 1;
+    World::Remote(remote);
+    EXPECT_TRUE(w.openNewLevels.Allowed(10));
+    EXPECT_FALSE(w.openNewLevels.Allowed(11));
+    w.data.SetOpenedLevels(1);
+    EXPECT_FALSE(w.openNewLevels.Allowed(10));
+    EXPECT_TRUE(w.openNewLevels.Allowed(25));
+    w.offerSettings->m_allowed = false;
+    EXPECT_FALSE(w.openNewLevels.Allowed(25));
+}
+
+// The offer is made after the trigger level is finished, about that level; without
+// its screen the game goes on to the next level instead of stopping.
+TEST(NewLevelsOffer, ForkOffersAtTheTriggerLevelJustFinished) {
+    for (bool saveOnLineGood : {false, true}) {
+        World w;
+        w.config.m_saveProgressOnLineGood = saveOnLineGood;
+        TalloGameConfig remote;
+        remote.gameplay_buylevel = 1;
+        World::Remote(remote);
+        int shownAtOffer = -1;
+        w.events.OnNewLevelsOffered.Subscribe(w.owner, [&] { shownAtOffer = w.data.LevelShownNumber(); });
+        w.data.SetLevelNumber(9);
+        w.Init();
+        w.Enter();
+        w.PlayNormal();
+        EXPECT_EQ(shownAtOffer, 10) << saveOnLineGood;
+        EXPECT_EQ(w.PlayedLevel(), 10); // no offer screen in this build: on to the level shown as 11
+        EXPECT_EQ(w.data.LevelNumber(), 10);
+    }
+}
