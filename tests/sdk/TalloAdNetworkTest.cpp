@@ -6,14 +6,11 @@
 
 namespace {
 
-struct AdNetwork : ::testing::Test {
-    engine::Engine engine;
-    TempDir data;
+struct AdNetwork : tallo_test::SdkTest {
     void SetUp() override {
-        Tallo::Reset();
+        SdkTest::SetUp();
         ASSERT_TRUE(tallo_test::StartSdk(engine, data, tallo_test::QuietSettings()));
     }
-    void TearDown() override { Tallo::Reset(); }
     static void Set(TalloAdFormat format, double fillRate, double loadTime, double retryDelay = 1, bool skip = false,
                     double minInterval = 0) {
         Tallo::Ads().Configure(format, {true, fillRate, loadTime, retryDelay, 2.0, skip, minInterval});

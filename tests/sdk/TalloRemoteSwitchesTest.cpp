@@ -92,14 +92,7 @@ private:
 
 constexpr int kTimeoutMs = 300;
 
-struct RemoteSwitchDownload : ::testing::Test {
-    engine::Engine engine;
-    TempDir data;
-    void SetUp() override {
-        Tallo::Reset();
-        engine::Log::Clear();
-    }
-    void TearDown() override { Tallo::Reset(); }
+struct RemoteSwitchDownload : tallo_test::SdkTest {
 
     // Starts the SDK against url and returns how long start-up took in real time.
     std::chrono::milliseconds Start(const std::string& url) {

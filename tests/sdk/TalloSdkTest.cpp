@@ -12,14 +12,7 @@ using tallo_test::FileIn;
 using tallo_test::ScopedEnv;
 using tallo_test::WriteIn;
 
-struct Sdk : ::testing::Test {
-    engine::Engine engine;
-    TempDir data;
-    void SetUp() override {
-        Tallo::Reset();
-        engine::Log::Clear();
-    }
-    void TearDown() override { Tallo::Reset(); }
+struct Sdk : tallo_test::SdkTest {
     bool Start(nlohmann::json settings = tallo_test::QuietSettings()) {
         return tallo_test::StartSdk(engine, data, settings);
     }

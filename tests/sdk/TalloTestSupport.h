@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "sdk/Tallo.h"
 
 #include "../engine/TempDir.h"
@@ -64,6 +66,17 @@ inline bool StartSdk(engine::Engine& engine, const TempDir& dataDir, const nlohm
     }
     return Tallo::isInitialized();
 }
+
+// An engine, a data directory, and an SDK and a log that start empty and are emptied after.
+struct SdkTest : ::testing::Test {
+    engine::Engine engine;
+    TempDir data;
+    void SetUp() override {
+        Tallo::Reset();
+        engine::Log::Clear();
+    }
+    void TearDown() override { Tallo::Reset(); }
+};
 
 inline std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
     std::vector<nlohmann::json> lines;
