@@ -1,15 +1,11 @@
 #include "game/core/ConfigManager.h"
 
-#include "game/economy/CoinsPool.h"
-#include "game/effects/SoundConfig.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/OpenNewLevelsConfig.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
 #include "game/modes/bonus/BonusPacksConfig.h"
 #include "game/modes/bonus/PackagesConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
-#include "game/ui/LocalizationConfig.h"
-#include "game/ui/UiConfig.h"
 #include "sdk/Tallo.h"
 
 using engine::ReadField;
@@ -41,7 +37,6 @@ void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     ReadField(j, "forceHardMode", forceHardMode);
 
     m_effects = store.Ref<EffectConfig>(j, "m_effects");
-    m_sounds = store.Ref<SoundConfig>(j, "m_sounds");
     m_ads = store.Ref<AdConfigs>(j, "m_ads");
     m_rateUsConfig = store.Ref<RateUsConfig>(j, "m_rateUsConfig");
     m_socialConfig = store.Ref<SocialConfig>(j, "m_socialConfig");
@@ -56,9 +51,4 @@ void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     m_bonusPacksConfigs = store.Ref<BonusPacksConfig>(j, "m_bonusPacksConfigs");
     m_package = store.Ref<PackagesConfig>(j, "m_package");
     m_openNewLevelsConfigs = store.Ref<OpenNewLevelsConfig>(j, "m_openNewLevelsConfigs");
-    m_ui = store.Ref<UiConfig>(j, "m_ui");
-    m_localization = store.Ref<LocalizationConfig>(j, "m_localization");
-    m_bonusCoins = store.Ref<CoinsPool>(j, "m_bonusCoins");
-    m_videoCoins = store.Ref<CoinsPool>(j, "m_videoCoins");
-    m_challengeCoins = store.Ref<CoinsPool>(j, "m_challengeCoins");
 }
