@@ -29,17 +29,8 @@ const T* AsPointer(const std::shared_ptr<T>& value) {
     return value.get();
 }
 
-// The level sequence and the challenge lists belong to their own subsystems and
-// are reached through ConfigManager once it offers them; until then there are
-// no levels to count and no challenges.
-template <typename Config>
-int LevelCountOf(const Config& config) {
-    if constexpr (requires { config.LevelCount(); })
-        return config.LevelCount();
-    else
-        return 0;
-}
-
+// The challenge lists belong to the challenge subsystem and are reached through
+// ConfigManager once it offers them; until then there are no challenges.
 template <typename Config>
 auto ChallengeAt(const Config& config, int index) {
     if constexpr (requires { config.ChallengeLevels(); }) {
@@ -143,7 +134,7 @@ void DataManager::SetIsVibroOn(bool value) {
 
 // ---- Derived and in-memory ----
 
-int DataManager::TotalLevelNumber() const { return LevelNumber() + RestartCount() * LevelCountOf(*configManager) + 1; }
+int DataManager::TotalLevelNumber() const { return LevelNumber() + RestartCount() * configManager->LevelCount() + 1; }
 
 void DataManager::SetCurrentChallengeIndex(int value) {
     currentChallengeIndex = value;

@@ -14,6 +14,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/levels/LevelConfig.h"
 #include "sdk/Tallo.h"
 
 namespace {
@@ -134,6 +135,24 @@ TEST_F(Progress, SwitchesAreStoredAsOneAndZeroAndAnnouncedAfterTheWrite) {
         EXPECT_TRUE(c.get()) << c.key;
         c.changed.Clear();
     }
+}
+
+TEST_F(Progress, TotalLevelNumberCountsEveryLapOfTheCurrentSequence) {
+    auto sequence = [](int count) {
+        auto s = std::make_shared<LevelSequence>();
+        s->Levels.resize(static_cast<size_t>(count));
+        return s;
+    };
+    config.m_levelSequence = sequence(5);
+    config.m_levelSequenceAlt = sequence(7);
+    data.SetLevelNumber(3);
+    data.SetRestartCount(2);
+    EXPECT_EQ(data.TotalLevelNumber(), 3 + 2 * 5 + 1);
+    EXPECT_EQ(data.LevelShownNumber(), 4);
+    TalloGameConfig remote;
+    remote.gameplay_altSequence = 1;
+    Tallo::SetGameConfigForTesting(remote);
+    EXPECT_EQ(data.TotalLevelNumber(), 3 + 2 * 7 + 1);
 }
 
 TEST_F(Progress, NegativeCoinsAreRefusedWithOnlyNotEnoughCoins) {
