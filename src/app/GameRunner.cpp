@@ -14,9 +14,15 @@
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/headless/InputScript.h"
+#include "engine/ui/Pointer.h"
 #include "game/core/AppManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
 #include "game/core/EventTrace.h"
+#include "game/debug/AutoPlayer.h"
+#include "game/levels/LevelConfig.h"
+#include "game/effects/pool/EffectManager.h"
 #include "sdk/Tallo.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +43,24 @@ std::string AuthoredAssets(const Options& o) {
     return DRAWFIX_SOURCE_ASSETS;
 }
 
+// Prints the level sequence the remote switches select: index, key, tutorial flag.
+int ListLevels(engine::Engine& engine) {
+    for (int i = 0; i < 100 && !Tallo::isInitialized(); ++i) {
+        Tallo::Step();
+        engine.StepVirtual();
+    }
+    auto* sequence = ProjectContext::Installer().m_configManager->GetLevelSequence();
+    if (!sequence || sequence->Count() == 0) {
+        std::fprintf(stderr, "drawfix: the level sequence is empty (were the levels compiled?)\n");
+        return 1;
+    }
+    for (int i = 0; i < sequence->Count(); ++i) {
+        const auto& level = *sequence->Levels[static_cast<size_t>(i)];
+        std::printf("%3d  %-28s %s\n", i, level.Key().c_str(), level.IsTutorial() ? "tutorial" : "-");
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunGame(const Options& o) {
@@ -51,6 +75,7 @@ int RunGame(const Options& o) {
     long long frameLimit = o.frames;
     double secondsLimit = o.seconds;
 
+    autoplay::RegisterScriptCommands();
     std::optional<engine::headless::InputScript> script;
     if (!o.script.empty()) {
         std::string error;
@@ -72,6 +97,10 @@ int RunGame(const Options& o) {
         // A 10-unit level picture fits the width of a portrait screen with a margin.
         auto& camera = s.CreateObject("Main Camera").AddComponent<engine::Camera>();
         camera.orthographicSize = 10.f;
+        // Before the application: the judge, the levels and the screens ask for both.
+        PoolEffects::EffectManager::CreateInScene(s, ProjectContext::Container(), ProjectContext::Store(),
+                                                  "config/PoolEffects.json");
+        s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
         s.CreateObject("LoadGame").AddComponent<LoadGame>();
     });
 
@@ -79,16 +108,38 @@ int RunGame(const Options& o) {
     sdk.dataDir = dataDir;
     sdk.remoteConfigFile = o.remoteConfig;
     sdk.assetsDir = engine::Assets::AuthoredRoot();
-    Tallo::init(sdk);
+    sdk.settingsFile = o.sdkSettings;
+    TalloApp::init(sdk);
 
     std::unique_ptr<EventTrace> trace;
     if (!o.traceEvents.empty()) {
         // Built before any manager subscribes, so the trace sees every raise first.
         trace = std::make_unique<EventTrace>(*ProjectContext::Installer().m_eventManager, o.traceEvents);
+        // A started level is traced with its number and key.
+        EventTrace::SetContextProvider([data = ProjectContext::Installer().m_dataManager.get()](const std::string& event) {
+            nlohmann::json extra;
+            if (event != "OnLevelStarted") return extra;
+            auto level = data->CurrentLevel();
+            extra["level"] = level.levelNumber;
+            extra["key"] = level.config ? level.config->Key() : std::string();
+            extra["stored"] = data->LevelNumber();
+            return extra;
+        });
         if (!trace->Ok()) {
             engine::Log::Error("Cannot write the event trace '" + o.traceEvents + "'.");
             return 2;
         }
+    }
+
+    if (o.listLevels) return ListLevels(engine);
+
+    autoplay::SetScriptData(ProjectContext::Installer().m_dataManager.get());
+    std::unique_ptr<AutoPlayer> player;
+    if (o.autoplay) {
+        auto policy = o.autoplayPolicy == "mixed" ? AutoPlayer::Policy::Mixed : AutoPlayer::Policy::Good;
+        player = std::make_unique<AutoPlayer>(*ProjectContext::Installer().m_eventManager,
+                                              *ProjectContext::Installer().m_dataManager, policy,
+                                              static_cast<int>(o.levels));
     }
 
     engine.RegisterScene("Demo", BuildDemoScene);
@@ -100,15 +151,21 @@ int RunGame(const Options& o) {
         if (!frontend.BeginFrame(engine)) break;
         Tallo::Step();
         if (script) script->Apply(engine.Input(), engine.GetPlatform().ScreenSize(), engine.Time().UnscaledTime());
+        if (player) {
+            player->BeforeFrame(engine);
+            if (player->Done()) engine.RequestQuit();
+        }
         if (frontend.Windowed())
             engine.Step();
         else
             engine.StepVirtual();
         frontend.EndFrame(engine, frame + 1);
+        if (engine.QuitRequested()) break;
     }
     frontend.Finish(engine);
     engine.DrainWorker();
     trace.reset();
+    EventTrace::SetContextProvider(nullptr);
     ProjectContext::Reset();
     return 0;
 }

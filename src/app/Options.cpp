@@ -31,6 +31,10 @@ const char* UsageText() {
            "  --assets DIR            the authored assets folder\n"
            "  --generated DIR         the generated assets folder (default: next to the executable)\n"
            "  --log FILE              append the engine log to FILE\n"
+           "  --autoplay              the scripted player plays level after level\n"
+           "  --autoplay-policy P     good (every line good) or mixed (some bad lines first)\n"
+           "  --levels N              with --autoplay: stop after N solved levels\n"
+           "  --list-levels           print the current level sequence (index, key, tutorial) and exit\n"
            "  --script FILE           play pointer input from FILE (headless; see the README)\n"
            "  --seed N                seed of the random generator\n"
            "  --screenshot FILE       write a frame to FILE as PNG (headless: 1080x1920, software renderer)\n"
@@ -89,6 +93,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.generatedDir)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--list-levels") {
+            o.listLevels = true;
+        } else if (a == "--autoplay-policy") {
+            if (!value(o.autoplayPolicy)) return std::nullopt;
+            if (o.autoplayPolicy != "good" && o.autoplayPolicy != "mixed") {
+                error = "--autoplay-policy is good or mixed, not '" + o.autoplayPolicy + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.levels) || o.levels < 0) {
+                error = "--levels needs a whole number ≥ 0, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--demo-scene") {

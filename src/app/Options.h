@@ -22,7 +22,11 @@ struct Options {
     long long screenshotAtFrame = -1; // that frame (-1: the last one run)
     long long screenshotEvery = 0;    // a PNG every N frames into screenshotDir
     std::string screenshotDir;
-    bool demoScene = false;           // a scene of every drawable thing instead of the game
+    bool demoScene = false;
+    bool autoplay = false;            // the scripted player plays level after level
+    std::string autoplayPolicy = "good"; // good | mixed (some bad lines first)
+    long long levels = -1;            // with autoplay: stop after this many solved levels
+    bool listLevels = false;          // print the current level sequence and exit           // a scene of every drawable thing instead of the game
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
 

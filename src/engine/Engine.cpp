@@ -205,7 +205,10 @@ void Engine::Step() {
 }
 
 void Engine::StepVirtual() {
-    if (auto* v = Virtual()) v->Advance(1.0 / m_targetFrameRate);
+    if (auto* v = Virtual()) {
+        v->Advance(1.0 / m_targetFrameRate);
+        DrainWorker();
+    }
     Step();
 }
 

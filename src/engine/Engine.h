@@ -90,7 +90,9 @@ public:
     // of the target rate), then completions, fixed steps, updates, routines,
     // late updates and end-of-frame destruction.
     void Step();
-    // Advances the virtual clock by one frame at the target rate and steps.
+    // Advances the virtual clock by one frame at the target rate and steps. On the
+    // virtual clock, work handed to the worker thread is finished before the next
+    // frame, so a headless run does not depend on how fast this machine decodes.
     void StepVirtual();
     // Steps virtual frames until the condition holds or the frame budget runs out.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 100000);
@@ -100,6 +102,10 @@ public:
     void DrainWorker();
 
     Event<> FrameEnded;
+
+    // Asks the main loop to stop after the current frame.
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
 
 private:
     void WorkerLoop();
@@ -113,6 +119,7 @@ private:
     AudioMixer m_audio;
     std::unique_ptr<engine::Platform> m_platform;
     int m_targetFrameRate = 30;
+    bool m_quitRequested = false;
     double m_lastClock = 0;
 
     std::unique_ptr<Scene> m_scene;

@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -114,6 +116,8 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
             auto base = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
             std::vector<std::string> images;
             CollectImages(json, base, images);
+            std::sort(images.begin(), images.end());
+            images.erase(std::unique(images.begin(), images.end()), images.end());
             for (const auto& path : images) {
                 if (CachedImage(path)) continue;
                 std::string imageError;

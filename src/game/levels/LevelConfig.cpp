@@ -12,6 +12,7 @@ namespace Level {
 void LevelConfigBase::LoadBase(const engine::Json& j) {
     ReadField(j, "m_tutorial", m_tutorial);
     ReadField(j, "m_tutorialSpeed", m_tutorialSpeed);
+    ReadField(j, "m_key", m_key);
 }
 
 LoadHandle LocalLevelConfig::LoadPrefab() {
@@ -68,12 +69,14 @@ void LevelSequence::Load(const engine::Json& j, engine::ConfigStore& store) {
                 if (byKey) {
                     auto c = std::make_shared<Level::RemoteLevelConfig>();
                     c->m_objectPrefab = entry.value("key", std::string());
+                    c->m_key = c->m_objectPrefab;
                     c->m_tutorial = entry.value("tutorial", false);
                     c->m_tutorialSpeed = entry.value("tutorialSpeed", 1.0f);
                     Levels.push_back(c);
                 } else {
                     auto c = std::make_shared<Level::LocalLevelConfig>();
                     c->m_levelPath = entry.value("template", std::string());
+                    c->m_key = entry.value("key", std::string());
                     c->m_tutorial = entry.value("tutorial", false);
                     c->m_tutorialSpeed = entry.value("tutorialSpeed", 1.0f);
                     Levels.push_back(c);

@@ -30,6 +30,7 @@ class LevelConfigBase : public ILevelConfig {
 public:
     bool m_tutorial = false;
     float m_tutorialSpeed = 1.0f;
+    std::string m_key; // the catalogue's name of the level, for logs and lists
     bool IsTutorial() const override { return m_tutorial; }
     bool IsLevelTutorial() const { return m_tutorial; }
     float TutorialSpeed() const override { return m_tutorialSpeed; }
@@ -42,7 +43,7 @@ public:
     LoadHandle loadedPrefab;
     LoadHandle LoadPrefab() override;
     void Release() override;
-    std::string Key() const override { return m_levelPath; }
+    std::string Key() const override { return m_key.empty() ? m_levelPath : m_key; }
     void Load(const engine::Json& j, engine::ConfigStore& store);
 };
 
@@ -52,7 +53,7 @@ public:
     LoadHandle loadedPrefab;
     LoadHandle LoadPrefab() override;
     void Release() override;
-    std::string Key() const override { return m_objectPrefab; }
+    std::string Key() const override { return m_key.empty() ? m_objectPrefab : m_key; }
     void Load(const engine::Json& j, engine::ConfigStore& store);
 
 private:

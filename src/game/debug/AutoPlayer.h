@@ -1,0 +1,73 @@
+#pragma once
+// The scripted player: draws each level's hint path as a person would (down at
+// the first dot, through the dots over several frames, up), and moves on to the
+// next level. Headless runs and tests use it to play the real game.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+
+class EventManager;
+class DataManager;
+
+namespace autoplay {
+
+// A pointer gesture, one entry per frame: where the pointer is and whether it is down.
+struct PointerFrame {
+    engine::Vec2 position;
+    bool down = false;
+};
+
+// The current level's hint path in screen pixels, in drawing order; empty when no level is shown.
+std::vector<engine::Vec2> HintPathOnScreen(const DataManager& data);
+// Down at the first point, through the others over framesPerSegment frames each, then up.
+std::deque<PointerFrame> StrokeThrough(const std::vector<engine::Vec2>& points, int framesPerSegment);
+// A short scribble in the bottom-left corner of the screen: a line judged bad.
+std::deque<PointerFrame> BadStroke(engine::Vec2 screenSize);
+
+// Registers the input-script command "drawhint" (draws the current level's hint
+// path), reading the level from this store.
+void RegisterScriptCommands();
+void SetScriptData(DataManager* data);
+
+} // namespace autoplay
+
+class AutoPlayer : public engine::Trackable {
+public:
+    enum class Policy { Good, Mixed };
+
+    AutoPlayer(EventManager& events, DataManager& data, Policy policy, int levelsToSolve);
+    // Shapes the pointer for the frame about to run and moves the game along.
+    void BeforeFrame(engine::Engine& engine);
+    int Solved() const { return m_solved; }
+    bool Done() const { return m_levelsToSolve >= 0 && m_solved >= m_levelsToSolve; }
+
+private:
+    enum class Phase { WaitingForGame, WaitingForLevel, Settling, Drawing, Judging, Finishing };
+    void OnGameStarted();
+    void OnLevelStarted();
+    void OnLineGood();
+    void OnNormalLineGood();
+    void OnLineBad();
+    void OnLevelFinished();
+    void OnForkFinished();
+
+    EventManager& m_events;
+    DataManager& m_data;
+    Policy m_policy;
+    int m_levelsToSolve;
+    int m_solved = 0;
+    int m_levelsStarted = 0;
+    int m_badLinesThisLevel = 0;
+    Phase m_phase = Phase::WaitingForGame;
+    double m_phaseStart = 0;
+    double m_hiddenAt = -1;
+    int m_nextLevelNumber = -1;
+    bool m_gameStarted = false;
+    bool m_levelFinished = false;
+    bool m_forkFinished = false;
+    std::deque<autoplay::PointerFrame> m_stroke;
+};
