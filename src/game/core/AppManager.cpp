@@ -7,7 +7,14 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/drawing/GameManager.h"
+#include "game/levels/ForkManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/OpenNewLevelsManager.h"
+#include "game/levels/RateUsManager.h"
+#include "game/modes/bonus/BonusLevelManager.h"
+#include "game/modes/challenge/ChallengeLevelManager.h"
+#include "game/modes/challenge/ChallengeModeManager.h"
+#include "game/modes/challenge/ChallengeUnlockManager.h"
 #include "game/levels/MaterialFix.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/ConnectionManager.h"
@@ -66,6 +73,14 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     if (!m_materialFix) m_materialFix = std::make_shared<MaterialFix>();
     if (!m_materialFix->m_events) m_materialFix->m_events = m_eventManager.get();
     if (!m_materialFix->m_data) m_materialFix->m_data = m_dataManager.get();
+    // The modes and the after-level flow name their references in their own assets.
+    m_forkManager = store.Ref<ForkManager>(j, "m_forkManager");
+    m_openNewLevelsManager = store.Ref<OpenNewLevelsManager>(j, "m_openNewLevelsManager");
+    m_challengeModeManager = store.Ref<Challenge::ChallengeModeManager>(j, "m_challengeModeManager");
+    m_challengeLevelManager = store.Ref<Challenge::ChallengeLevelManager>(j, "m_challengeLevelManager");
+    m_challengeUnlockManager = store.Ref<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager");
+    m_rateUsManager = store.Ref<RateUsManager>(j, "m_rateUsManager");
+    m_bonusLevelManager = store.Ref<BonusLevelManager>(j, "m_bonusLevelManager");
     // When the asset is loaded, the event bus reads the configuration for its default mode.
     m_eventManager->m_config = m_configManager.get();
 }
@@ -78,9 +93,22 @@ void AppManagerInstaller::InstallBindings(engine::Container& c) {
     m_levelManager->container = &c;
     c.Bind<ConfigManager>(m_configManager.get());
     c.Bind<DataManager>(m_dataManager.get());
+    if (m_forkManager) c.Bind<ForkManager>(m_forkManager.get());
+    if (m_openNewLevelsManager) {
+        c.Bind<OpenNewLevelsManager>(m_openNewLevelsManager.get());
+        m_openNewLevelsManager->container = &c;
+    }
+    if (m_challengeModeManager) c.Bind<Challenge::ChallengeModeManager>(m_challengeModeManager.get());
+    if (m_challengeLevelManager) {
+        c.Bind<Challenge::ChallengeLevelManager>(m_challengeLevelManager.get());
+        m_challengeLevelManager->container = &c;
+    }
+    if (m_challengeUnlockManager) c.Bind<Challenge::ChallengeUnlockManager>(m_challengeUnlockManager.get());
     c.Bind<ConnectionManager>(m_connectionManager.get());
     c.Bind<TalloController>(m_talloController.get());
     c.Bind<AnalyticsManager>(m_analyticsManager.get());
+    if (m_rateUsManager) c.Bind<RateUsManager>(m_rateUsManager.get());
+    if (m_bonusLevelManager) c.Bind<BonusLevelManager>(m_bonusLevelManager.get());
     c.Bind<MaterialFix>(m_materialFix.get());
     c.InjectQueued();
 }
@@ -130,6 +158,13 @@ AppManager* AppManager::OnLoad() {
     app->m_connectionManager = container.Resolve<ConnectionManager>();
     app->m_talloController = container.Resolve<TalloController>();
     app->m_analyticsManager = container.Resolve<AnalyticsManager>();
+    app->m_forkManager = container.Resolve<ForkManager>();
+    app->m_openNewLevelsManager = container.Resolve<OpenNewLevelsManager>();
+    app->m_challengeModeManager = container.Resolve<Challenge::ChallengeModeManager>();
+    app->m_challengeLevelManager = container.Resolve<Challenge::ChallengeLevelManager>();
+    app->m_challengeUnlockManager = container.Resolve<Challenge::ChallengeUnlockManager>();
+    app->m_rateUsManager = container.Resolve<RateUsManager>();
+    app->m_bonusLevelManager = container.Resolve<BonusLevelManager>();
     Ctx().app = app;
     app->Init();
     return app.get();
@@ -146,19 +181,22 @@ void AppManager::Init() {
     // 7  VibrationManager   8  SoundManager
     levelManager = m_levelManager;                                         // 9
     levelManager->Init(m_dataManager);
-    // 10 RateUsManager.Init
+    if (m_rateUsManager) m_rateUsManager->Init();                        // 10
     if (m_gameManagerPrefab) {                                            // 11
         auto* judge = m_gameManagerPrefab->Instantiate(engine.ActiveScene(), nullptr, m_container);
         gameManager = judge->GetComponent<GameManager>();
         if (gameManager) gameManager->Init();
     }
-    // 12 ChallengeModeManager, ChallengeLevelManager, ChallengeUnlockManager
+    if (m_challengeModeManager) m_challengeModeManager->Init();          // 12
+    if (m_challengeLevelManager) m_challengeLevelManager->Init();        // 12
+    if (m_challengeUnlockManager) m_challengeUnlockManager->Init();      // 12
     // 13 EffectManager
-    // 14 ForkManager, OpenNewLevelsManager
+    if (m_forkManager) m_forkManager->Init();                            // 14
+    if (m_openNewLevelsManager) m_openNewLevelsManager->Init();          // 14
     m_connectionManager->Init();                                          // 14
     m_talloController->Init();                                            // 14
     m_analyticsManager->Init();                                           // 14
-    // 14 BonusLevelManager
+    if (m_bonusLevelManager) m_bonusLevelManager->Init();                // 14
     m_materialFix->Init();                                                // 14, last
     // 15 the addressable anchor load
     m_eventManager->OnGameStarted.Raise();                                // 16

@@ -19,6 +19,15 @@ class MaterialFix;
 class ConnectionManager;
 class TalloController;
 class AnalyticsManager;
+class ForkManager;
+class OpenNewLevelsManager;
+class RateUsManager;
+class BonusLevelManager;
+namespace Challenge {
+class ChallengeModeManager;
+class ChallengeLevelManager;
+class ChallengeUnlockManager;
+} // namespace Challenge
 class GameManager;
 namespace engine {
 class Template;
@@ -34,6 +43,13 @@ public:
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::shared_ptr<TalloController> m_talloController;
     std::shared_ptr<AnalyticsManager> m_analyticsManager;
+    std::shared_ptr<ForkManager> m_forkManager;
+    std::shared_ptr<OpenNewLevelsManager> m_openNewLevelsManager;
+    std::shared_ptr<Challenge::ChallengeModeManager> m_challengeModeManager;
+    std::shared_ptr<Challenge::ChallengeLevelManager> m_challengeLevelManager;
+    std::shared_ptr<Challenge::ChallengeUnlockManager> m_challengeUnlockManager;
+    std::shared_ptr<RateUsManager> m_rateUsManager;
+    std::shared_ptr<BonusLevelManager> m_bonusLevelManager;
 
     // Loads the manager assets named by the installer asset.
     void Load(const engine::Json& j, engine::ConfigStore& store);
@@ -62,6 +78,13 @@ public:
     ConnectionManager* m_connectionManager = nullptr;
     TalloController* m_talloController = nullptr;
     AnalyticsManager* m_analyticsManager = nullptr;
+    ForkManager* m_forkManager = nullptr;
+    OpenNewLevelsManager* m_openNewLevelsManager = nullptr;
+    Challenge::ChallengeModeManager* m_challengeModeManager = nullptr;
+    Challenge::ChallengeLevelManager* m_challengeLevelManager = nullptr;
+    Challenge::ChallengeUnlockManager* m_challengeUnlockManager = nullptr;
+    RateUsManager* m_rateUsManager = nullptr;
+    BonusLevelManager* m_bonusLevelManager = nullptr;
     // The template whose root carries the judge.
     std::shared_ptr<engine::Template> m_gameManagerPrefab;
     engine::Container* m_container = nullptr;
