@@ -76,6 +76,15 @@ struct Levels : ::testing::Test {
         data.Init();
         levels.Init(&data);
     }
+    // A second manager over the same store, as at the next start of the game.
+    std::unique_ptr<LevelManager> FreshManager(EndType end) {
+        auto manager = std::make_unique<LevelManager>();
+        manager->m_events = &events;
+        manager->m_configManager = &config;
+        config.m_endType = end;
+        manager->Init(&data);
+        return manager;
+    }
     int LoadedIndex() {
         auto current = data.CurrentLevel();
         for (size_t i = 0; i < sequence->Levels.size(); ++i)
@@ -114,19 +123,15 @@ TEST_F(Levels, StoredLevelPastTheEndAtStart) {
         data.SetLevelNumber(120);
         data.SetSavedLevelSequenceLength(50);
         raised.clear();
-        LevelManager manager;
-        manager.m_events = &events;
-        manager.m_configManager = &config;
-        config.m_endType = end;
-        manager.Init(&data);
-        manager.LoadFirstLevel();
+        auto manager = FreshManager(end);
+        manager->LoadFirstLevel();
         Settle();
         if (end == EndType::EndlessGame) {
             EXPECT_EQ(raised.front(), "GameRestarted");
             EXPECT_EQ(LoadedIndex(), 20);
             EXPECT_EQ(data.CurrentLevel().levelNumber, 120);
             EXPECT_EQ(data.LevelShownNumber(), 121);
-            manager.DestroyLevel();
+            manager->DestroyLevel();
             engine.RunFrames(1);
         } else {
             EXPECT_EQ(raised, (std::vector<std::string>{"GameCompleted"}));
@@ -143,19 +148,15 @@ TEST_F(Levels, NextLevelPastTheEnd) {
         data.SetCurrentLevel({});
         data.NextLevelNumber = 50;
         raised.clear();
-        LevelManager manager;
-        manager.m_events = &events;
-        manager.m_configManager = &config;
-        config.m_endType = end;
-        manager.Init(&data);
-        manager.LoadNextLevel();
+        auto manager = FreshManager(end);
+        manager->LoadNextLevel();
         Settle();
         if (end == EndType::EndlessGame) {
             EXPECT_EQ(raised.front(), "GameRestarted");
             EXPECT_EQ(data.LevelNumber(), 50);
             EXPECT_GE(LoadedIndex(), 3);
             EXPECT_LT(LoadedIndex(), 50);
-            manager.DestroyLevel();
+            manager->DestroyLevel();
             engine.RunFrames(1);
         } else {
             EXPECT_EQ(raised, (std::vector<std::string>{"GameCompleted"}));
@@ -187,10 +188,7 @@ TEST_F(Levels, ContentUpdateMovesAFinishedPlayerToTheFirstNewLevel) {
         MakeSequence(60);
         data.SetSavedLevelSequenceLength(40);
         data.SetLevelNumber(c.stored);
-        LevelManager manager;
-        manager.m_events = &events;
-        manager.m_configManager = &config;
-        manager.Init(&data);
+        auto manager = FreshManager(EndType::ComingSoonScreen);
         EXPECT_EQ(data.LevelNumber(), c.expected) << c.stored;
         EXPECT_EQ(data.SavedLevelSequenceLength(), 60);
     }
