@@ -6,6 +6,7 @@
 
 #include "engine/ConfigStore.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Pointer.h"
 
 class ConfigManager;
 
@@ -18,7 +19,7 @@ public:
     int AdsPeriod() const;
 };
 
-class NativeAdClickHandler : public engine::Component {
+class NativeAdClickHandler : public engine::Component, public engine::IPointerDownHandler {
 public:
-    void OnPointerDown() {}
+    void OnPointerDown(const engine::PointerEvent&) override {}
 };
