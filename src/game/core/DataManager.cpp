@@ -2,16 +2,13 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/Settings.h"
-#if __has_include("game/modes/challenge/ChallengeSequence.h")
 #include "game/modes/challenge/ChallengeSequence.h"
-#endif
 
 namespace {
 
@@ -19,39 +16,6 @@ engine::PrefStore& Prefs() { return engine::PrefStore::Current(); }
 
 // "{0}{1}": the key name and the decimal challenge index, nothing between.
 std::string IndexedKey(const char* key, int index) { return key + std::to_string(index); }
-
-template <typename T>
-const T* AsPointer(const T& value) {
-    return &value;
-}
-template <typename T>
-const T* AsPointer(const std::shared_ptr<T>& value) {
-    return value.get();
-}
-
-// The challenge lists belong to the challenge subsystem and are reached through
-// ConfigManager once it offers them; until then there are no challenges.
-template <typename Config>
-auto ChallengeAt(const Config& config, int index) {
-    if constexpr (requires { config.ChallengeLevels(); }) {
-        const auto& list = config.ChallengeLevels();
-        using Ptr = decltype(AsPointer(list[0]));
-        if (index < 0 || static_cast<size_t>(index) >= list.size()) return Ptr(nullptr);
-        return AsPointer(list[static_cast<size_t>(index)]);
-    } else {
-        return static_cast<const ChallengeSequence*>(nullptr);
-    }
-}
-
-template <typename Config>
-bool UnlockedAt(const Config& config, int index, int levelNumber) {
-    if constexpr (requires { config.ChallengeLevels(); }) {
-        const auto* challenge = ChallengeAt(config, index);
-        return challenge && levelNumber >= challenge->m_unlockLevel;
-    } else {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -142,7 +106,9 @@ void DataManager::SetCurrentChallengeIndex(int value) {
 }
 
 const ChallengeSequence* DataManager::CurrentChallenge() const {
-    return ChallengeAt(*configManager, currentChallengeIndex);
+    const auto& challenges = configManager->ChallengeLevels();
+    if (currentChallengeIndex < 0 || static_cast<size_t>(currentChallengeIndex) >= challenges.size()) return nullptr;
+    return &challenges[static_cast<size_t>(currentChallengeIndex)];
 }
 
 void DataManager::SetChallengeTimer(float value) {
@@ -200,5 +166,8 @@ bool DataManager::IsFreeChallenge(int challengeIndex) const {
 }
 
 bool DataManager::IsChallengeUnlocked(int challengeIndex) const {
-    return UnlockedAt(*configManager, challengeIndex, LevelNumber());
+    // Outside the list there is no challenge to unlock (rather than reading past it).
+    const auto& challenges = configManager->ChallengeLevels();
+    if (challengeIndex < 0 || static_cast<size_t>(challengeIndex) >= challenges.size()) return false;
+    return LevelNumber() >= challenges[static_cast<size_t>(challengeIndex)].m_unlockLevel;
 }

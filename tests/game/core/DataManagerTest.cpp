@@ -15,6 +15,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/levels/LevelConfig.h"
+#include "game/modes/challenge/ChallengeConfig.h"
 #include "sdk/Tallo.h"
 
 namespace {
@@ -283,6 +284,32 @@ TEST_F(Progress, ChallengeKeysAreTheNameFollowedByTheIndex) {
     EXPECT_TRUE(data.IsCompleted(12));
     EXPECT_FALSE(data.HasFreeChallenge(12));
     EXPECT_EQ(data.GetChallengeBestScore(12), 33.25f);
+}
+
+TEST_F(Progress, ChallengesUnlockAtTheirLevelInTheListInUse) {
+    auto list = [](std::vector<int> unlockLevels) {
+        auto c = std::make_shared<ChallengeConfig>();
+        for (int level : unlockLevels) c->m_levels.emplace_back().m_unlockLevel = level;
+        return c;
+    };
+    config.m_challenge = list({4, 10});
+    config.m_challengeAlternative = list({2});
+    data.SetLevelNumber(4);
+    EXPECT_TRUE(data.IsChallengeUnlocked(0));  // at its level
+    EXPECT_FALSE(data.IsChallengeUnlocked(1)); // not yet
+    EXPECT_FALSE(data.IsChallengeUnlocked(2)); // no such challenge
+    EXPECT_FALSE(data.IsChallengeUnlocked(-1));
+    data.SetCurrentChallengeIndex(1);
+    ASSERT_NE(data.CurrentChallenge(), nullptr);
+    EXPECT_EQ(data.CurrentChallenge()->m_unlockLevel, 10);
+
+    TalloGameConfig remote;
+    remote.gameplay_altSequence = 1; // the same indexes now address the other list
+    Tallo::SetGameConfigForTesting(remote);
+    data.SetLevelNumber(2);
+    EXPECT_TRUE(data.IsChallengeUnlocked(0));
+    EXPECT_FALSE(data.IsChallengeUnlocked(1));
+    EXPECT_EQ(data.CurrentChallenge(), nullptr);
 }
 
 TEST_F(Progress, AStoredNaNBestTimeMeansNotCompleted) {
