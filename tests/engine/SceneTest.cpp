@@ -96,7 +96,7 @@ TEST(Routines, DestroyingTheOwnerDestroysTheFrameAndItsNestedRoutine) {
     engine::Engine engine;
     auto& owner = engine.ActiveScene().CreateObject("owner");
     auto alive = std::make_shared<int>(0);
-    auto inner = [](std::shared_ptr<int> keep) -> engine::Coroutine { co_await engine::Seconds{10}; };
+    auto inner = [](std::shared_ptr<int> /*kept alive by the frame*/) -> engine::Coroutine { co_await engine::Seconds{10}; };
     auto outer = [&](std::shared_ptr<int> keep) -> engine::Coroutine { co_await inner(keep); };
     owner.StartRoutine(outer(alive));
     EXPECT_GT(alive.use_count(), 1);
