@@ -49,6 +49,10 @@ public:
         ::close(m_listen);
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/switches.json"; }
+    void SetBody(std::string body) {
+        std::lock_guard lock(m_mutex);
+        m_body = std::move(body);
+    }
     int Requests() const { return m_requests; }
 
 private:
@@ -69,10 +73,10 @@ private:
                 ::close(client);
                 return;
             }
-            lock.unlock();
             std::string reply = "HTTP/1.1 " + std::to_string(m_status) + " X\r\nContent-Type: application/json\r\n" +
                                 "Content-Length: " + std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
                                 m_body;
+            lock.unlock();
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(client);
         }
@@ -204,6 +208,21 @@ TEST_F(RemoteSwitchDownload, LocalDocumentIsAppliedOverTheDownloadButNotCached) 
     auto cache = nlohmann::json::parse(*engine::ReadFile(FileIn(data, "tallo_remote_switches.json")));
     EXPECT_EQ(cache["switches"]["gameplay_bonusLevel"], 1);
     EXPECT_EQ(cache["switches"]["gameplay_pencil_enable"], 0);
+}
+
+TEST_F(RemoteSwitchDownload, RefreshDownloadsAgainInTheBackground) {
+    LocalHttpServer server(200, R"({"gameplay_lamp": 1})");
+    auto settings = tallo_test::QuietSettings();
+    settings["remoteSwitches"] = {{"url", server.Url()}, {"timeoutMs", kTimeoutMs}, {"refreshSeconds", 0.05}};
+    ASSERT_TRUE(tallo_test::StartSdk(engine, data, settings));
+    EXPECT_EQ(Tallo::gameConfig().gameplay_lamp, 1);
+    server.SetBody(R"({"gameplay_lamp": 2})");
+    for (auto end = Clock::now() + std::chrono::seconds(3); Tallo::gameConfig().gameplay_lamp != 2 && Clock::now() < end;) {
+        Tallo::Step(); // never waits: the download runs on its own thread
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Tallo::gameConfig().gameplay_lamp, 2);
+    EXPECT_GE(server.Requests(), 2);
 }
 
 TEST_F(RemoteSwitchDownload, ProgressRisesThroughTheStepsAndNoAddressMeansNoDownload) {
