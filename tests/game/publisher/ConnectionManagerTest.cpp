@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/ConfigStore.h"
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/publisher/ConnectionManager.h"
@@ -24,6 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// Every test of this binary that loads the authored connection check pings loopback.
+const bool kLoopbackOnly = [] { return ::setenv("DRAWFIX_PING_ADDRESS", "127.0.0.1", 0) == 0; }();
 
 // Only loopback is ever pinged by tests.
 struct ConnectionCheck : ::testing::Test, engine::Trackable {
@@ -110,6 +114,13 @@ TEST_F(ConnectionCheck, SecondPingStartedReplacesTheFirstAndOnlyItAnswers) {
     RunRealTime(1700ms);
     EXPECT_EQ(resolved, 1);
     EXPECT_EQ(failed, 0);
+}
+
+TEST(ConnectionCheckAddress, TheAuthoredAssetIsOverriddenForTests) {
+    ASSERT_TRUE(kLoopbackOnly);
+    engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", "");
+    engine::ConfigStore store;
+    EXPECT_EQ(store.Get<ConnectionManager>("config/ConnectionManager.json")->Ping_Address, "127.0.0.1");
 }
 
 TEST(ConnectionCheckAddress, OnlyDottedIPv4AddressesAreAccepted) {
