@@ -1,5 +1,6 @@
 #include "game/drawing/GameManager.h"
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -77,9 +78,35 @@ void GameManager::Init() {
     }
 }
 
+// The per-pixel work: constant time, no allocation.
+inline bool GameManager::ClassifyNewPixel(int index) {
+    if (targetPixels.empty() || userPixels.empty()) return false;
+    // Outside the mask: tested against the hint points, never classified.
+    if (index < 0 || index >= static_cast<int>(targetPixels.size())) return true;
+    uint8_t& drawn = userPixels[static_cast<size_t>(index)];
+    if (drawn) return false; // nothing is counted twice
+    drawn = 1;
+    if (targetPixels[static_cast<size_t>(index)] == MaskClass::Background) {
+        ++markedPixels;
+    } else {
+        ++overlap;
+        CheckZones(index);
+    }
+    return true;
+}
+
+inline void GameManager::OnPixel(Vec2 pos) {
+    const float size = static_cast<float>(drawableSize);
+    if ((pos.x < 0 || pos.y >= size || pos.y < 0 || pos.x >= size) && !(pos == currentPenPosition)) ++markedPixels;
+    currentPenPosition = pos;
+    int index = static_cast<int>(pos.x) + m_userImageWidth * static_cast<int>(pos.y);
+    if (ClassifyNewPixel(index)) TestHints(pos);
+}
+
 void GameManager::ObserveLine() {
     for (auto* set : {m_eventManager->NormalGameEvents.get(), m_eventManager->ChallengeGameEvents.get()}) {
-        set->OnSetPixel.Subscribe(this, static_cast<void (GameManager::*)(Vec2)>(&GameManager::SetPixel));
+        // A small owner-bound callable: it lives inside the handler and the judge's code inlines into it.
+        set->OnSetPixel.Subscribe(*this, [this](Vec2 pos) { OnPixel(pos); });
         set->OnLineFinished.Subscribe(this, &GameManager::Compare);
     }
 }
@@ -133,58 +160,32 @@ void GameManager::SetTargetImage(const engine::Image* targetImage) {
     if (userPixels.size() < pixels.size())
         userPixels.assign(pixels.size(), engine::Color::Clear() == drawColor ? 1 : 0);
     targetPixels.resize(pixels.size());
-    engine::Color32 last{};
-    MaskClass lastClass = Classify(last);
+    // Masks are long runs of one colour: classify each run once, count without branches.
+    static constexpr uint8_t kCounted[8] = {0, 1, 1, 1, 1, 1, 0, 0};
+    uint32_t lastBits = 0;
+    MaskClass lastClass = Classify(engine::Color32{});
+    int total = 0;
+    bool cyan = false, magenta = false;
     for (size_t i = 0; i < pixels.size(); ++i) {
-        // Masks are long runs of one colour: classify each run once.
-        if (!(pixels[i] == last)) {
-            last = pixels[i];
-            lastClass = Classify(last);
+        uint32_t bits;
+        std::memcpy(&bits, &pixels[i], sizeof bits);
+        if (bits != lastBits) {
+            lastBits = bits;
+            lastClass = Classify(pixels[i]);
         }
         targetPixels[i] = lastClass;
-        switch (lastClass) {
-        case MaskClass::Red:
-        case MaskClass::Green:
-        case MaskClass::Blue:
-            ++totalTargetPixels;
-            break;
-        case MaskClass::Cyan:
-            ++totalTargetPixels;
-            addCyan = true;
-            break;
-        case MaskClass::Magenta:
-            ++totalTargetPixels;
-            addMagenta = true;
-            break;
-        default:
-            break;
-        }
+        total += kCounted[static_cast<uint8_t>(lastClass)];
+        cyan |= lastClass == MaskClass::Cyan;
+        magenta |= lastClass == MaskClass::Magenta;
     }
+    totalTargetPixels = total;
+    addCyan = cyan;
+    addMagenta = magenta;
 }
 
-void GameManager::SetPixel(Vec2 pos) {
-    const float size = static_cast<float>(drawableSize);
-    if ((pos.x < 0 || pos.y >= size || pos.y < 0 || pos.x >= size) && !(pos == currentPenPosition)) ++markedPixels;
-    currentPenPosition = pos;
-    int index = static_cast<int>(pos.x) + m_userImageWidth * static_cast<int>(pos.y);
-    if (SetPixel(index)) TestHints(pos);
-}
+bool GameManager::SetPixel(int index) { return ClassifyNewPixel(index); }
 
-bool GameManager::SetPixel(int index) {
-    if (targetPixels.empty() || userPixels.empty()) return false;
-    // Outside the mask: tested against the hint points, never classified.
-    if (index < 0 || index >= static_cast<int>(targetPixels.size())) return true;
-    uint8_t& drawn = userPixels[static_cast<size_t>(index)];
-    if (drawn) return false; // nothing is counted twice
-    drawn = 1;
-    if (targetPixels[static_cast<size_t>(index)] == MaskClass::Background) {
-        ++markedPixels;
-    } else {
-        ++overlap;
-        CheckZones(index);
-    }
-    return true;
-}
+void GameManager::SetPixel(Vec2 pos) { OnPixel(pos); }
 
 void GameManager::CheckZones(int index) {
     switch (targetPixels[static_cast<size_t>(index)]) {
@@ -219,6 +220,8 @@ void GameManager::AddZonesToCheck() {
 }
 
 void GameManager::TestHints(Vec2 pos) {
+    // The list is a public field: bring the touched flags in line if it was replaced directly.
+    if (m_hintCanonical.size() != hintPositions.size()) SetHintPositions(hintPositions);
     bool near = false;
     for (size_t i = 0; i < hintPositions.size(); ++i) {
         if (Vec2::Distance(pos, hintPositions[i]) <= hintTouchRadius) {

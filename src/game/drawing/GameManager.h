@@ -90,8 +90,12 @@ public:
 
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
-private:
+    // Replaces the hint points (canvas pixels) and forgets which were touched.
     void SetHintPositions(std::vector<engine::Vec2> positions);
+
+private:
+    bool ClassifyNewPixel(int index);
+    void OnPixel(engine::Vec2 pos);
     void MarkTouched(size_t hintIndex);
 
     int m_userImageWidth = 0;

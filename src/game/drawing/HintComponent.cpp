@@ -17,7 +17,7 @@ void HintComponent::UpdateHintParam(const HintConfig& config, EventManager* even
     engine::Vec2 world = Object().LossyScale();
     Object().SetLocalScale({world.x != 0 ? 1 / world.x : 1, world.y != 0 ? 1 / world.y : 1, 1});
     m_hintRenderer = Object().GetComponent<engine::SpriteRenderer>();
-    m_animator = Object().GetComponent<engine::ClipAnimation>();
+    m_animator = Object().GetComponent<engine::Animator>();
 }
 
 void HintComponent::OnEnable() {
@@ -64,9 +64,7 @@ void HintComponent::ResetAnim() {
 }
 
 void HintComponent::PlayIdleFromRandomTime() {
-    if (!m_animator) return;
-    if (auto* state = m_animator->State(IdleState)) state->SetNormalizedTime(engine::Random::Value());
-    m_animator->Play(IdleState);
+    if (m_animator) m_animator->Play(IdleState, engine::Random::Value());
 }
 
 engine::Coroutine HintComponent::ShowHideHint(bool isShow) {

@@ -1,7 +1,7 @@
 #pragma once
 // One hint dot: fades in and out, lights up with an effect and a sound the first
 // time the pen reaches it, and is re-armed by a bad line.
-#include "engine/ClipAnimation.h"
+#include "engine/Animator.h"
 #include "engine/Coroutine.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -38,7 +38,7 @@ private:
 
     EventManager* m_eventManager = nullptr;
     engine::SpriteRenderer* m_hintRenderer = nullptr;
-    engine::ClipAnimation* m_animator = nullptr;
+    engine::Animator* m_animator = nullptr;
     bool m_showCheckAnim = false;
     engine::RoutineHandle m_coroutine;
     const HintConfig* m_hintConfig = nullptr;

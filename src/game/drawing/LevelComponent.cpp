@@ -20,6 +20,9 @@ void LevelComponent::Init(EventManager* eventManager) {
     m_subscribedSet->OnLevelFinished.Subscribe(this, &LevelComponent::HideHints);
     m_subscribedSet->OnAskPointsHint.Subscribe(this, &LevelComponent::ShowHints);
     m_showCoroutine = StartRoutine(ShowMainSprite(Show_Sprite_Time));
+    // The loader has taken the cursor path from the active dots by now; the dots stay
+    // hidden, and unsubscribed, until the points hint activates them again.
+    if (m_hintParent) m_hintParent->SetActive(false);
 }
 
 void LevelComponent::UnsubscribeEvents() {

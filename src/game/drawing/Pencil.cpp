@@ -11,6 +11,8 @@
 DRAWFIX_REGISTER_COMPONENT(Pencil);
 
 void Pencil::Awake() {
+    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>(); sprite && !sprite->GetTexture() && bluePencil)
+        sprite->SetImage(bluePencil);
     if (m_configManager && !m_configManager->PencilEnable()) Object().SetActive(false);
 }
 
@@ -43,10 +45,11 @@ void Pencil::ApplyBlueColor() {
 }
 
 void Pencil::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    // Shared icons, by their path in the assets.
     auto image = [&](const char* key) -> std::shared_ptr<const engine::Image> {
         std::string path;
         engine::ReadField(j, key, path);
-        return path.empty() ? nullptr : engine::Resources::GetImage(ctx.AssetPath(path));
+        return path.empty() ? nullptr : engine::Resources::GetImage(path);
     };
     bluePencil = image("bluePencil");
     greenPencil = image("greenPencil");

@@ -1,5 +1,8 @@
 #include "JudgeFixture.h"
 
+#include "game/publisher/TalloController.h"
+#include "../../sdk/TalloTestSupport.h"
+
 namespace {
 
 std::vector<Px> Row(int from, int to, int y = 0) {
@@ -208,4 +211,55 @@ TEST(JudgeClasses, ClassesAreExactlyColourEquality) {
         {{255, 255, 255, 0}, M::Other},        {{0, 0, 0, 0}, M::Other},
     };
     for (const auto& c : cases) EXPECT_EQ(GameManager::Classify(c.c), c.expected);
+}
+
+// The judge asks the real ads facade, over the SDK's own house network with an
+// interstitial always ready, for "ad_interstitial_incorrectLine".
+class JudgeAds : public JudgeFixture {
+protected:
+    TempDir sdkData;
+    TalloController ads;
+    int interstitials = 0;
+
+    void SetUp() override {
+        Tallo::Reset();
+        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        ads.m_eventManager = &events;
+        ads.m_configs = &config;
+        ads.Init();
+        events.VideoStarted.Subscribe(watcher, [this] { ++interstitials; });
+        MakeJudge(10);
+        judge->m_tallo = &ads;
+    }
+    void TearDown() override { Tallo::Reset(); }
+    // Bad lines, each followed by time for a shown interstitial to close.
+    void BadLines(int count) {
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(Finish(), "bad");
+            engine.RunSeconds(3);
+        }
+    }
+};
+
+TEST_F(JudgeAds, EveryThirdBadNormalLineAsksForTheInterstitial) {
+    StartLevel({"RGBWWWWWWW"});
+    BadLines(2);
+    EXPECT_EQ(interstitials, 0);
+    BadLines(1);
+    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(judge->drawAttempts, 0);
+    BadLines(3);
+    EXPECT_EQ(interstitials, 2);
+    // A new level starts the count again.
+    BadLines(2);
+    StartLevel({"RGBWWWWWWW"});
+    BadLines(2);
+    EXPECT_EQ(interstitials, 2);
+}
+
+TEST_F(JudgeAds, BadChallengeLinesNeverAskForIt) {
+    events.SwitchGameMode(GameMode::Challenge);
+    StartLevel({"RGBWWWWWWW"});
+    BadLines(4);
+    EXPECT_EQ(interstitials, 0);
 }

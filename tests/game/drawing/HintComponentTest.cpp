@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "engine/Assets.h"
-#include "engine/ClipAnimation.h"
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
@@ -58,8 +58,10 @@ protected:
             auto& dot = scene.CreateObject("Hint", parent);
             dot.SetLocalPosition({p, 0});
             dot.AddComponent<engine::SpriteRenderer>().SetAlpha(0);
-            auto& anim = dot.AddComponent<engine::ClipAnimation>();
-            anim.states.push_back({{HintComponent::IdleState, 1.f, true}, 0});
+            auto& anim = dot.AddComponent<engine::Animator>();
+            engine::AnimationClip idle;
+            idle.name = HintComponent::IdleState;
+            anim.AddState({HintComponent::IdleState, idle, 1});
             auto& hint = dot.AddComponent<HintComponent>();
             hint.m_effectManager = effects;
             dots.push_back(&hint);
@@ -97,7 +99,7 @@ TEST_F(Dots, ThePointsHintFadesTheDotsInAndTheLineGoodFadesThemOut) {
     engine.RunFrames(5);
     EXPECT_EQ(Alpha(0), 1);
     EXPECT_EQ(Alpha(1), 1);
-    EXPECT_TRUE(dots[0]->Object().GetComponent<engine::ClipAnimation>()->IsPlaying());
+    EXPECT_EQ(dots[0]->Object().GetComponent<engine::Animator>()->CurrentState(), HintComponent::IdleState);
     events.CurrentGameEvents->OnLineGood.Raise();
     engine.StepVirtual();
     EXPECT_LT(Alpha(0), 1);
@@ -160,12 +162,11 @@ TEST_F(Dots, AFadeOfZeroLengthSetsTheFinalAlphaOnItsFirstStep) {
 TEST_F(Dots, ShowingAVisibleDotRestartsItsIdleAnimationWithoutFading) {
     parent->SetActive(true);
     dots[0]->Renderer()->SetAlpha(1);
-    auto* anim = dots[0]->Object().GetComponent<engine::ClipAnimation>();
-    EXPECT_FALSE(anim->IsPlaying());
+    auto* anim = dots[0]->Object().GetComponent<engine::Animator>();
+    EXPECT_NE(anim->CurrentState(), HintComponent::IdleState);
     auto handle = dots[0]->StartRoutine(dots[0]->ShowHideHint(true));
     EXPECT_FALSE(handle.Running());
-    EXPECT_TRUE(anim->IsPlaying());
-    EXPECT_EQ(anim->PlayingClip(), HintComponent::IdleState);
+    EXPECT_EQ(anim->CurrentState(), HintComponent::IdleState);
     EXPECT_EQ(Alpha(0), 1);
 }
 

@@ -19,6 +19,7 @@
 #include "game/drawing/GameManager.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
+#include "JudgeRig.h"
 
 struct Px {
     int x, y;
@@ -64,23 +65,9 @@ protected:
     // A judge whose canvas is size x size pixels.
     void MakeJudge(int size) {
         canvasSize = size;
-        events.m_config = &config;
-        auto& scene = engine.ActiveScene();
-        auto& root = scene.CreateObject("GameManager");
-        root.SetActive(false);
-        auto& canvasObject = scene.CreateObject("Canvas", &root);
-        auto& sprite = canvasObject.AddComponent<engine::SpriteRenderer>();
-        sprite.SetPixelsPerUnit(1);
-        sprite.SetTexture(std::make_shared<engine::Texture>(engine::Image(size, size, {255, 255, 255, 255})));
-        canvas = &canvasObject.AddComponent<Drawable>();
-        canvas->m_data = &data;
-        canvas->m_eventManager = &events;
-        judge = &root.AddComponent<GameManager>();
-        judge->m_eventManager = &events;
-        judge->m_dataManager = &data;
-        judge->m_configManager = &config;
-        root.SetActive(true);
-        judge->Init();
+        auto parts = MakeJudgeRig(engine.ActiveScene(), events, data, config, size, 1);
+        judge = parts.judge;
+        canvas = parts.canvas;
         for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {
             set->OnLineGood.Subscribe(watcher, [this] { verdicts.push_back("good"); });
             set->OnLineBad.Subscribe(watcher, [this] { verdicts.push_back("bad"); });

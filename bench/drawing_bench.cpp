@@ -1,0 +1,230 @@
+// Stamping and judging pixels: the event path against a bare loop, one frame of
+// a fast wide stroke, and the judge's per-line work on a large mask.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/drawing/Drawable.h"
+#include "game/drawing/GameManager.h"
+#include "../tests/game/drawing/JudgeRig.h"
+
+using engine::Vec2;
+
+namespace {
+
+// A mask of size x size: white, a band of red, green and blue thirds across the
+// middle, a black block in a corner.
+engine::Image BenchMask(int size) {
+    engine::Image mask(size, size, {255, 255, 255, 255});
+    for (int y = size * 2 / 5; y < size * 3 / 5; ++y)
+        for (int x = 0; x < size; ++x) {
+            engine::Color32 c = x < size / 3 ? engine::Color32{255, 0, 0, 255}
+                                : x < 2 * size / 3 ? engine::Color32{0, 255, 0, 255}
+                                                   : engine::Color32{0, 0, 255, 255};
+            mask.SetPixel(x, y, c);
+        }
+    for (int y = 0; y < size / 10; ++y)
+        for (int x = 0; x < size / 10; ++x) mask.SetPixel(x, y, {0, 0, 0, 255});
+    return mask;
+}
+
+// The judge and its canvas on the event bus; the canvas is 10 world units wide at
+// the origin, as in the game.
+struct Rig {
+    engine::Engine engine;
+    EventManager events;
+    DataManager data;
+    ConfigManager config;
+    Drawable* canvas = nullptr;
+    GameManager* judge = nullptr;
+    engine::Image mask;
+    int size;
+
+    explicit Rig(int canvasSize) : size(canvasSize) {
+        auto& scene = engine.ActiveScene();
+        scene.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = 10;
+        auto parts = MakeJudgeRig(scene, events, data, config, size, size / 10.f);
+        canvas = parts.canvas;
+        judge = parts.judge;
+        judge->drawableSize = size;
+        mask = BenchMask(size);
+        events.CurrentGameEvents->ChangedTargetImage.Raise(&mask);
+        judge->Clear();
+        // A handful of hint points along the band, as levels have.
+        judge->hintTouchRadius = 20;
+        std::vector<Vec2> hints;
+        for (int i = 1; i <= 8; ++i) hints.push_back({size * i / 9.f, size / 2.f});
+        judge->SetHintPositions(std::move(hints));
+    }
+    Vec2 World(Vec2 pixel) const { return (pixel - Vec2(size / 2.f, size / 2.f)) / (size / 10.f); }
+};
+
+// The pixels a stroke stamps, in the brush's order: a line of stamps 1 px apart.
+std::vector<Vec2> StrokeCentres(Vec2 from, Vec2 to) {
+    std::vector<Vec2> centres;
+    float step = 1.f / Vec2::Distance(from, to);
+    for (float t = 0; t <= 1; t += step) centres.push_back(Vec2::Lerp(from, to, t));
+    return centres;
+}
+
+std::vector<Vec2> StampedPixels(const std::vector<Vec2>& centres, int pen) {
+    std::vector<Vec2> pixels;
+    for (Vec2 c : centres) {
+        int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+        for (int x = cx - pen; x <= cx + pen; ++x)
+            for (int y = cy - pen; y <= cy + pen; ++y) pixels.push_back({static_cast<float>(x), static_cast<float>(y)});
+    }
+    return pixels;
+}
+
+constexpr int kPen = 10;
+const Vec2 kFrom{100, 250}, kTo{200, 260}; // 100 px of motion across the band
+
+// 1a. Through the real path: the brush's stamps raise OnSetPixel, the judge classifies.
+void BM_ClassifyThroughEvents(benchmark::State& state) {
+    Rig rig(512);
+    auto centres = StrokeCentres(kFrom, kTo);
+    size_t pixels = StampedPixels(centres, kPen).size();
+    for (auto _ : state) {
+        for (Vec2 c : centres) rig.canvas->MarkPixelsToColour(c, kPen, rig.canvas->penColour);
+        state.PauseTiming();
+        rig.judge->Clear();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(rig.judge->overlap);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels));
+}
+BENCHMARK(BM_ClassifyThroughEvents)->Unit(benchmark::kMicrosecond);
+
+// 1b. The same pixels from an array, classified by a bare loop over the judge's
+// arrays with the same rules (outside test, flat index, drawn test, class, hints).
+void BM_ClassifyBareLoop(benchmark::State& state) {
+    Rig rig(512);
+    auto pixels = StampedPixels(StrokeCentres(kFrom, kTo), kPen);
+    const auto& classes = rig.judge->targetPixels;
+    std::vector<uint8_t> drawn(classes.size());
+    const auto hints = rig.judge->hintPositions;
+    const float radius = rig.judge->hintTouchRadius;
+    const int size = rig.size;
+    for (auto _ : state) {
+        int marked = 0, overlap = 0, outsideHints = 0;
+        bool red = false, green = false, blue = false, dead = false;
+        Vec2 last{};
+        for (Vec2 p : pixels) {
+            if ((p.x < 0 || p.y >= size || p.y < 0 || p.x >= size) && !(p == last)) ++marked;
+            last = p;
+            int index = static_cast<int>(p.x) + size * static_cast<int>(p.y);
+            if (index >= 0 && index < static_cast<int>(classes.size())) {
+                if (drawn[index]) continue;
+                drawn[index] = 1;
+                switch (classes[index]) {
+                case GameManager::MaskClass::Background: ++marked; break;
+                case GameManager::MaskClass::Red: ++overlap; red = true; break;
+                case GameManager::MaskClass::Green: ++overlap; green = true; break;
+                case GameManager::MaskClass::Blue: ++overlap; blue = true; break;
+                case GameManager::MaskClass::Dead: ++overlap; dead = true; break;
+                default: ++overlap; break;
+                }
+            }
+            bool near = false;
+            for (Vec2 h : hints) near |= Vec2::Distance(p, h) <= radius;
+            if (!near) ++outsideHints;
+        }
+        benchmark::DoNotOptimize(marked + overlap + outsideHints + red + green + blue + dead);
+        state.PauseTiming();
+        std::fill(drawn.begin(), drawn.end(), 0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+}
+BENCHMARK(BM_ClassifyBareLoop)->Unit(benchmark::kMicrosecond);
+
+// 1c. Breakdown: the judge's own entry point called directly for each pixel of the array.
+void BM_ClassifyDirectCalls(benchmark::State& state) {
+    Rig rig(512);
+    auto pixels = StampedPixels(StrokeCentres(kFrom, kTo), kPen);
+    for (auto _ : state) {
+        for (Vec2 p : pixels) rig.judge->SetPixel(p);
+        state.PauseTiming();
+        rig.judge->Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+}
+BENCHMARK(BM_ClassifyDirectCalls)->Unit(benchmark::kMicrosecond);
+
+// 1d. Breakdown: the brush and the event with a handler that does nothing, and with none.
+void BM_StampAndDispatch(benchmark::State& state) {
+    Rig rig(512);
+    auto centres = StrokeCentres(kFrom, kTo);
+    size_t pixels = StampedPixels(centres, kPen).size();
+    int seen = 0;
+    engine::Trackable owner;
+    rig.events.CurrentGameEvents->OnSetPixel.Clear();
+    if (state.range(0)) rig.events.CurrentGameEvents->OnSetPixel.Subscribe(owner, [&](Vec2 p) { seen += p.x > 0; });
+    for (auto _ : state)
+        for (Vec2 c : centres) rig.canvas->MarkPixelsToColour(c, kPen, rig.canvas->penColour);
+    benchmark::DoNotOptimize(seen);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels));
+}
+BENCHMARK(BM_StampAndDispatch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 2. One frame of a fast wide stroke: the finger moves 100 px (about 45,000 stamped
+// pixels); the engine runs the frame, the canvas stamps, the judge classifies.
+void BM_WideStrokeFrame(benchmark::State& state) {
+    Rig rig(512);
+    rig.canvas->Pen_Width = kPen;
+    rig.data.IsDrawing = true;
+    rig.data.OnDrawableArea = true;
+    // The camera shows 96 screen pixels per world unit.
+    auto screen = [&](Vec2 pixel) { return rig.World(pixel) * 96.f + Vec2(540, 960); };
+    auto& input = rig.engine.Input();
+    input.PointerDown(screen(kFrom));
+    rig.engine.StepVirtual();
+    bool forth = true;
+    size_t stamped = 0;
+    engine::Trackable counter;
+    rig.events.CurrentGameEvents->OnSetPixel.Subscribe(counter, [&](Vec2) { ++stamped; });
+    for (auto _ : state) {
+        input.PointerMove(screen(forth ? kTo : kFrom));
+        forth = !forth;
+        rig.engine.StepVirtual();
+        state.PauseTiming();
+        rig.judge->Clear();
+        state.ResumeTiming();
+    }
+    state.counters["pixels_per_frame"] =
+        benchmark::Counter(static_cast<double>(stamped) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WideStrokeFrame)->Unit(benchmark::kMicrosecond);
+
+// 3. The judge's work per line and per level on a 1024 x 1024 mask. An empty line is
+// bad, so Compare includes the Clear and the attempt count its OnLineBad runs.
+void BM_Compare1024(benchmark::State& state) {
+    Rig rig(1024);
+    for (auto _ : state) rig.judge->Compare(), rig.judge->levelEnd = false;
+}
+BENCHMARK(BM_Compare1024);
+
+void BM_Clear1024(benchmark::State& state) {
+    Rig rig(1024);
+    for (auto _ : state) rig.judge->Clear();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rig.judge->userPixels.size()));
+}
+BENCHMARK(BM_Clear1024)->Unit(benchmark::kMicrosecond);
+
+void BM_SetTargetImage1024(benchmark::State& state) {
+    Rig rig(1024);
+    for (auto _ : state) rig.judge->SetTargetImage(&rig.mask);
+}
+BENCHMARK(BM_SetTargetImage1024)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
