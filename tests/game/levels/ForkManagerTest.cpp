@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/levels/RateUsLevel.h"
 #include "tests/game/modes/ModesWorld.h"
 
 using modes_test::World;
@@ -167,6 +168,31 @@ TEST_F(Fork, RatePromptIsDisarmedWhenTheLevelFinishesWithoutAGoodLine) {
     EXPECT_TRUE(w.rateUs.Armed());
     w.HideAndFinish(); // the skip button
     EXPECT_FALSE(w.rateUs.Armed());
+}
+
+// A level template's own rate prompt: asked after the delay, only while enabled.
+TEST_F(Fork, RateUsLevelAsksAfterTheDelayWhileEnabled) {
+    StartSdk(w, R"({"ratePrompt": {"minSessions": 0, "minLevels": 0, "repeatAfterSessions": 1}})");
+    w.config.m_rateUsConfig->m_delayAfterLineGood = 1.5f;
+    StartAt(7);
+    int asked = 0;
+    w.events.ShowCustomRateUs.Subscribe(w.owner, [&] { ++asked; });
+    w.container.Bind<EventManager>(&w.events);
+    w.container.Bind<ConfigManager>(&w.config);
+    w.container.Bind<TalloController>(&w.tallo);
+    auto& holder = w.engine.ActiveScene().CreateObject("Rate");
+    auto& rate = holder.AddComponent<RateUsLevel>();
+    w.container.InjectInto(rate);
+    rate.SetEnabled(false);
+    w.GoodLine();
+    w.engine.RunSeconds(2);
+    EXPECT_EQ(asked, 0); // disabled: not listening
+    rate.SetEnabled(true);
+    w.GoodLine();
+    w.engine.RunSeconds(1.4);
+    EXPECT_EQ(asked, 0);
+    w.engine.RunSeconds(0.2);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(NewLevelsOffer, TriggerLevelsTenTwentyFiveFortyOfSixty) {

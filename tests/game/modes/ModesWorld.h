@@ -180,7 +180,13 @@ struct World {
         Record(events.OnForkFinished, "OnForkFinished");
         Record(events.LoadFirstLevel, "LoadFirstLevel");
     }
-    ~World() { Tallo::Reset(); }
+    ~World() {
+        // The scene goes first: its components unsubscribe from managers that go next.
+        auto& scene = engine.ActiveScene();
+        for (auto* root : std::vector<engine::SceneObject*>(scene.Roots())) root->Destroy();
+        scene.FlushDestroyed();
+        Tallo::Reset();
+    }
 
     void Record(engine::Event<>& event, std::string name) {
         event.Subscribe(owner, [this, name] { trace.push_back(name); });
