@@ -7,6 +7,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/drawing/GameManager.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/effects/VibrationManager.h"
 #include "game/levels/ForkManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/OpenNewLevelsManager.h"
@@ -178,7 +181,10 @@ void AppManager::Init() {
     m_eventManager->Init();                                               // 4
     m_dataManager->Init();                                                // 5
     // 6  UiManager (creates every screen)
-    // 7  VibrationManager   8  SoundManager
+    vibrationManager = std::make_shared<VibrationManager>();              // 7
+    vibrationManager->Init(m_eventManager, m_dataManager);
+    soundManager = std::make_shared<SoundManager>();                      // 8
+    soundManager->Init(m_eventManager, m_dataManager, m_configManager->m_sounds.get());
     levelManager = m_levelManager;                                         // 9
     levelManager->Init(m_dataManager);
     if (m_rateUsManager) m_rateUsManager->Init();                        // 10
@@ -190,7 +196,9 @@ void AppManager::Init() {
     if (m_challengeModeManager) m_challengeModeManager->Init();          // 12
     if (m_challengeLevelManager) m_challengeLevelManager->Init();        // 12
     if (m_challengeUnlockManager) m_challengeUnlockManager->Init();      // 12
-    // 13 EffectManager
+    effectManager = std::make_shared<EffectManager>();                    // 13
+    if (m_container) m_container->InjectInto(*effectManager);
+    effectManager->Init(m_eventManager, m_dataManager, m_configManager->m_effects.get());
     if (m_forkManager) m_forkManager->Init();                            // 14
     if (m_openNewLevelsManager) m_openNewLevelsManager->Init();          // 14
     m_connectionManager->Init();                                          // 14

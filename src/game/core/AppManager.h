@@ -29,6 +29,9 @@ class ChallengeLevelManager;
 class ChallengeUnlockManager;
 } // namespace Challenge
 class GameManager;
+class VibrationManager;
+class SoundManager;
+class EffectManager;
 namespace engine {
 class Template;
 }
@@ -89,6 +92,9 @@ public:
     std::shared_ptr<engine::Template> m_gameManagerPrefab;
     engine::Container* m_container = nullptr;
     GameManager* gameManager = nullptr;
+    std::shared_ptr<VibrationManager> vibrationManager;
+    std::shared_ptr<SoundManager> soundManager;
+    std::shared_ptr<EffectManager> effectManager;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
     // Creates the application asset from the resource "Application" and initialises it.

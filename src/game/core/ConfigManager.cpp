@@ -1,5 +1,6 @@
 #include "game/core/ConfigManager.h"
 
+#include "game/effects/SoundConfig.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/OpenNewLevelsConfig.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
@@ -37,6 +38,7 @@ void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     ReadField(j, "forceHardMode", forceHardMode);
 
     m_effects = store.Ref<EffectConfig>(j, "m_effects");
+    m_sounds = store.Ref<SoundConfig>(j, "m_sounds");
     m_ads = store.Ref<AdConfigs>(j, "m_ads");
     m_rateUsConfig = store.Ref<RateUsConfig>(j, "m_rateUsConfig");
     m_socialConfig = store.Ref<SocialConfig>(j, "m_socialConfig");

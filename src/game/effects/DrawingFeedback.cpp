@@ -45,8 +45,3 @@ void DrawingFeedback::Update() {
         if (m_events->CurrentGameEvents) m_events->CurrentGameEvents->OnDrawing.Raise();
     }
 }
-
-void DrawingFeedback::OnDisable() {
-    if (m_wasDrawing && m_events) m_events->DrawingSoundStop.Raise();
-    m_wasDrawing = false;
-}

@@ -18,7 +18,6 @@ public:
 
     bool Drawing() const { return m_wasDrawing; }
     void Update() override;
-    void OnDisable() override;
 
 private:
     bool IsDrawingNow() const;

@@ -1,0 +1,104 @@
+#pragma once
+// A small world for the effect tests: an engine on the virtual clock, a folder of
+// effect templates and sounds written by the test, the pooled effects manager
+// over it, and the event bus and progress store the game's managers read.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "engine/Template.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/effects/pool/EffectManager.h"
+#include "tests/engine/TempDir.h"
+
+namespace effects_test {
+
+// A silent 16-bit mono WAV of this length.
+inline std::string Wav(double seconds, int rate = 8000) {
+    auto samples = static_cast<uint32_t>(seconds * rate);
+    uint32_t bytes = samples * 2;
+    std::string out = "RIFF";
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xff));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    u32(36 + bytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(bytes);
+    out.append(bytes, '\0');
+    return out;
+}
+
+inline std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, double seconds) {
+    return engine::AudioClip::FromPcm(name, std::vector<uint8_t>(static_cast<size_t>(seconds * 8000) * 2), 8000, 1);
+}
+
+struct EffectsWorld {
+    TempDir dir;
+    engine::ScopedPrefStore prefs;
+    EventManager events;
+    ConfigManager configs;
+    DataManager data;
+    engine::Container container;
+    // After the managers: the scene goes first, while the managers its components use still exist.
+    engine::Engine engine;
+    PoolEffects::EffectManager* pool = nullptr;
+    std::shared_ptr<PoolEffects::EffectsProperties> table = std::make_shared<PoolEffects::EffectsProperties>();
+
+    EffectsWorld() {
+        engine::Assets::SetRoots(dir.Str(), "");
+        data.eventManager = &events;
+        data.configManager = &configs;
+        events.m_config = &configs;
+        events.Init();
+        data.Init();
+        engine.StepVirtual(); // real time moves on from 0
+    }
+
+    void Write(const std::string& relative, const std::string& text) {
+        auto path = dir.Path() / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void Effect(const std::string& name, const std::string& templateJson) { Write("fx/" + name + ".json", templateJson); }
+
+    // The pool over the folder fx/, bound in the container.
+    PoolEffects::EffectManager& StartPool() {
+        pool = &engine.ActiveScene().CreateObject("PoolEffects").AddComponent<PoolEffects::EffectManager>();
+        pool->m_effectsProperties = table;
+        pool->m_path = "fx/";
+        pool->InstallBindings(container);
+        pool->Init();
+        return *pool;
+    }
+    PoolEffects::EffectManager::EffectsGroup& Group(const std::string& name) {
+        return *pool->GetEffectsGroup(name, PoolEffects::GamePlace::Game);
+    }
+    template <typename T>
+    T* Play(const std::string& name, engine::SceneObject* parent = nullptr) {
+        return dynamic_cast<T*>(pool->PlayEffect(name, PoolEffects::GamePlace::Game, parent, 0));
+    }
+    void Seconds(double s) { engine.RunSeconds(s); }
+};
+
+} // namespace effects_test
