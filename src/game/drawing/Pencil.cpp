@@ -11,8 +11,6 @@
 DRAWFIX_REGISTER_COMPONENT(Pencil);
 
 void Pencil::Awake() {
-    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>(); sprite && !sprite->GetTexture() && bluePencil)
-        sprite->SetImage(bluePencil);
     if (m_configManager && !m_configManager->PencilEnable()) Object().SetActive(false);
 }
 
@@ -45,11 +43,10 @@ void Pencil::ApplyBlueColor() {
 }
 
 void Pencil::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    // Shared icons, by their path in the assets.
     auto image = [&](const char* key) -> std::shared_ptr<const engine::Image> {
         std::string path;
         engine::ReadField(j, key, path);
-        return path.empty() ? nullptr : engine::Resources::GetImage(path);
+        return path.empty() ? nullptr : engine::Resources::GetImage(ctx.AssetPath(path));
     };
     bluePencil = image("bluePencil");
     greenPencil = image("greenPencil");

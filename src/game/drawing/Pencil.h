@@ -25,6 +25,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    // "bluePencil", "greenPencil": image asset paths (the blue one is shown first); "zSpeed".
+    // "bluePencil", "greenPencil": image paths as the sprite's "m_image" takes them; "zSpeed".
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 };
