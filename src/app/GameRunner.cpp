@@ -90,6 +90,11 @@ int RunGame(const Options& o) {
     // Outlives the game scene and the managers, which read it until the end.
     engine::ScopedPrefStore prefs(engine::PrefStore::Open(dataDir));
 
+    // The managers outlive the engine's scene: components that unsubscribe when they
+    // are disabled at shutdown still find them.
+    struct ForgetManagersLast {
+        ~ForgetManagersLast() { ProjectContext::Reset(); }
+    } forgetManagersLast;
     engine::Engine engine(frontend.MakeClock());
     frontend.Attach(engine);
     engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
@@ -166,6 +171,5 @@ int RunGame(const Options& o) {
     engine.DrainWorker();
     trace.reset();
     EventTrace::SetContextProvider(nullptr);
-    ProjectContext::Reset();
     return 0;
 }
