@@ -22,6 +22,7 @@
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/ConnectionManager.h"
 #include "game/publisher/TalloController.h"
+#include "game/ui/UiManager.h"
 #include "sdk/Tallo.h"
 
 DRAWFIX_REGISTER_COMPONENT(LoadingScene);
@@ -72,6 +73,8 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     if (!m_analyticsManager) m_analyticsManager = std::make_shared<AnalyticsManager>();
     if (!m_analyticsManager->m_eventManager) m_analyticsManager->m_eventManager = m_eventManager.get();
     if (!m_analyticsManager->m_dataManager) m_analyticsManager->m_dataManager = m_dataManager.get();
+    m_uiManager = store.Ref<UiManager>(j, "m_uiManager");
+    if (!m_uiManager) m_uiManager = std::make_shared<UiManager>();
     m_materialFix = store.Ref<MaterialFix>(j, "m_materialFix");
     if (!m_materialFix) m_materialFix = std::make_shared<MaterialFix>();
     if (!m_materialFix->m_events) m_materialFix->m_events = m_eventManager.get();
@@ -112,6 +115,8 @@ void AppManagerInstaller::InstallBindings(engine::Container& c) {
     c.Bind<AnalyticsManager>(m_analyticsManager.get());
     if (m_rateUsManager) c.Bind<RateUsManager>(m_rateUsManager.get());
     if (m_bonusLevelManager) c.Bind<BonusLevelManager>(m_bonusLevelManager.get());
+    c.Bind<UiManager>(m_uiManager.get());
+    c.QueueForInjection(m_uiManager.get());
     c.Bind<MaterialFix>(m_materialFix.get());
     c.InjectQueued();
 }
@@ -180,7 +185,9 @@ void AppManager::Init() {
     engine.Input().SetMultiTouch(false);                                  // 3
     m_eventManager->Init();                                               // 4
     m_dataManager->Init();                                                // 5
-    // 6  UiManager (creates every screen)
+    uiManager = std::make_shared<UiManager>();                            // 6
+    if (m_container) m_container->InjectInto(*uiManager);
+    uiManager->Init(m_eventManager, m_configManager);
     vibrationManager = std::make_shared<VibrationManager>();              // 7
     vibrationManager->Init(m_eventManager, m_dataManager);
     soundManager = std::make_shared<SoundManager>();                      // 8

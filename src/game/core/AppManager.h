@@ -32,6 +32,7 @@ class GameManager;
 class VibrationManager;
 class SoundManager;
 class EffectManager;
+class UiManager;
 namespace engine {
 class Template;
 }
@@ -53,6 +54,7 @@ public:
     std::shared_ptr<Challenge::ChallengeUnlockManager> m_challengeUnlockManager;
     std::shared_ptr<RateUsManager> m_rateUsManager;
     std::shared_ptr<BonusLevelManager> m_bonusLevelManager;
+    std::shared_ptr<UiManager> m_uiManager;
 
     // Loads the manager assets named by the installer asset.
     void Load(const engine::Json& j, engine::ConfigStore& store);
@@ -92,6 +94,7 @@ public:
     std::shared_ptr<engine::Template> m_gameManagerPrefab;
     engine::Container* m_container = nullptr;
     GameManager* gameManager = nullptr;
+    std::shared_ptr<UiManager> uiManager;
     std::shared_ptr<VibrationManager> vibrationManager;
     std::shared_ptr<SoundManager> soundManager;
     std::shared_ptr<EffectManager> effectManager;

@@ -1,5 +1,6 @@
 #include "game/core/ConfigManager.h"
 
+#include "game/economy/CoinsPool.h"
 #include "game/effects/SoundConfig.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/OpenNewLevelsConfig.h"
@@ -7,6 +8,8 @@
 #include "game/modes/bonus/BonusPacksConfig.h"
 #include "game/modes/bonus/PackagesConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
+#include "game/ui/LocalizationConfig.h"
+#include "game/ui/UiConfig.h"
 #include "sdk/Tallo.h"
 
 using engine::ReadField;
@@ -53,4 +56,9 @@ void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     m_bonusPacksConfigs = store.Ref<BonusPacksConfig>(j, "m_bonusPacksConfigs");
     m_package = store.Ref<PackagesConfig>(j, "m_package");
     m_openNewLevelsConfigs = store.Ref<OpenNewLevelsConfig>(j, "m_openNewLevelsConfigs");
+    m_ui = store.Ref<UiConfig>(j, "m_ui");
+    m_localization = store.Ref<LocalizationConfig>(j, "m_localization");
+    m_bonusCoins = store.Ref<CoinsPool>(j, "m_bonusCoins");
+    m_videoCoins = store.Ref<CoinsPool>(j, "m_videoCoins");
+    m_challengeCoins = store.Ref<CoinsPool>(j, "m_challengeCoins");
 }

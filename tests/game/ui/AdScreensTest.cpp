@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "UiWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiText.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/HeaderController.h"
+#include "game/ui/ads/AdBannerUiController.h"
+#include "game/ui/ads/AdVideoUiController.h"
+#include "tests/sdk/TalloTestSupport.h"
+
+using uiworld::json;
+
+namespace {
+
+// The shipped ad screens over an SDK whose ads load at once.
+struct AdScreens : ::testing::Test, uiworld::World {
+    TempDir sdkData;
+    UI::AdVideoUiController* rewarded = nullptr;
+    UI::AdVideoUiController* interstitial = nullptr;
+    UI::AdBannerUiController* banner = nullptr;
+
+    void Start(json settings = tallo_test::QuietSettings()) {
+        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, settings));
+        rewarded = Screen<UI::AdVideoUiController>("ui/screens/AdRewarded.json");
+        interstitial = Screen<UI::AdVideoUiController>("ui/screens/AdInterstitial.json");
+        banner = Screen<UI::AdBannerUiController>("ui/screens/AdBanner.json");
+    }
+    template <typename T> T* Screen(const char* path) {
+        auto* screen = engine::Template::Load(path)
+                           ->Instantiate(engine.ActiveScene(), nullptr, &container)
+                           ->GetComponent<T>();
+        screen->Init();
+        return screen;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Tallo::Step();
+            engine.StepVirtual();
+        }
+    }
+    static bool Up(UI::BaseUiController& s) { return s.IsShowed() && s.m_canvasGroup->Alpha() > 0; }
+};
+
+} // namespace
+
+TEST_F(AdScreens, ARewardedVideoCountsDownThenOffersTheCloseButton) {
+    Start();
+    bool closed = false, earned = false;
+    Tallo::showRewarded("hint", [&](bool e) {
+        closed = true;
+        earned = e;
+    });
+    Frames(10);
+    EXPECT_TRUE(Up(*rewarded));
+    EXPECT_FALSE(interstitial->IsShowed());
+    EXPECT_FALSE(data.CanDraw()); // nothing is drawn under a playing video
+    EXPECT_EQ(rewarded->m_countdown->Text(), "Reward in 2 s");
+    EXPECT_FALSE(rewarded->CanClose());
+    EXPECT_FALSE(rewarded->m_closeButton->Visible());
+    Frames(55); // past its two seconds: on the virtual clock it closes by itself
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(earned);
+    EXPECT_FALSE(rewarded->IsShowed());
+    EXPECT_TRUE(data.CanDraw());
+}
+
+TEST_F(AdScreens, AnInterstitialCanBeClosedOnceItsCloseButtonIsUp) {
+    json settings = tallo_test::QuietSettings();
+    settings["ads"]["interstitial"]["duration"] = 8;
+    Start(settings);
+    bool closed = false;
+    ASSERT_TRUE(Tallo::showInterstitial("level_end", [&] { closed = true; }));
+    Frames(3);
+    EXPECT_TRUE(Up(*interstitial));
+    EXPECT_FALSE(interstitial->m_closeButton->Visible());
+    Frames(70); // past its two-second wait and the button's appearance
+    ASSERT_TRUE(interstitial->CanClose());
+    EXPECT_TRUE(interstitial->m_closeButton->Active());
+    EXPECT_FALSE(closed);
+    interstitial->m_closeButton->Click();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(interstitial->IsShowed());
+}
+
+TEST_F(AdScreens, TheBannerStripFollowsTheSdksBanner) {
+    Start();
+    Frames(2);
+    EXPECT_TRUE(Tallo::isBannerVisible());
+    EXPECT_TRUE(banner->IsShowed());
+    Tallo::hideBanner();
+    Frames(1);
+    EXPECT_FALSE(banner->IsShowed());
+    Tallo::showBanner();
+    Frames(1);
+    EXPECT_TRUE(banner->IsShowed());
+    auto* text = banner->Object().Find("Strip/Text")->GetComponent<engine::UiText>();
+    EXPECT_EQ(text->Text(), Tallo::getLocalizedString("tallo_banner_text"));
+}
+
+TEST_F(AdScreens, AVideoWithoutItsScreenStillClosesOnTime) {
+    ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+    rewarded = Screen<UI::AdVideoUiController>("ui/screens/AdRewarded.json");
+    rewarded->Object().Destroy();
+    Frames(1);
+    bool closed = false;
+    Tallo::showRewarded("hint", [&](bool) { closed = true; });
+    Frames(70);
+    EXPECT_TRUE(closed);
+}
