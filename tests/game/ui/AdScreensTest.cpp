@@ -13,8 +13,18 @@ using uiworld::json;
 
 namespace {
 
+// Real seconds that pass only when the test says: the clock of a player's window.
+class PlayerClock : public engine::Clock {
+public:
+    double now = 0;
+    double Now() const override { return now; }
+};
+
 // The shipped ad screens over an SDK whose ads load at once.
-struct AdScreens : ::testing::Test, uiworld::World {
+struct AdScreensBase : ::testing::Test, uiworld::World {
+    PlayerClock* player = nullptr; // set when the screens run on a player's clock
+    explicit AdScreensBase(std::unique_ptr<PlayerClock> clock = nullptr)
+        : World(std::unique_ptr<engine::Clock>(clock.get())), player(clock.release()) {}
     TempDir sdkData;
     UI::AdVideoUiController* rewarded = nullptr;
     UI::AdVideoUiController* interstitial = nullptr;
@@ -36,10 +46,17 @@ struct AdScreens : ::testing::Test, uiworld::World {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             Tallo::Step();
+            if (player) player->now += 1.0 / 30;
             engine.StepVirtual();
         }
     }
     static bool Up(UI::BaseUiController& s) { return s.IsShowed() && s.m_canvasGroup->Alpha() > 0; }
+};
+
+struct AdScreens : AdScreensBase {};
+
+struct PlayersAdScreens : AdScreensBase {
+    PlayersAdScreens() : AdScreensBase(std::make_unique<PlayerClock>()) {}
 };
 
 } // namespace
@@ -107,4 +124,24 @@ TEST_F(AdScreens, AVideoWithoutItsScreenStillClosesOnTime) {
     Tallo::showRewarded("hint", [&](bool) { closed = true; });
     Frames(70);
     EXPECT_TRUE(closed);
+}
+
+TEST_F(PlayersAdScreens, InAWindowAFinishedVideoWaitsForThePlayersClose) {
+    Start();
+    bool closed = false, earned = false;
+    Tallo::showRewarded("hint", [&](bool e) {
+        closed = true;
+        earned = e;
+    });
+    Frames(120); // four seconds: two past its end
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(Up(*rewarded));
+    EXPECT_FALSE(rewarded->m_countdown->Object().ActiveSelf());
+    EXPECT_TRUE(rewarded->m_rewardReady->Object().ActiveSelf());
+    ASSERT_TRUE(rewarded->m_closeButton->Active());
+    rewarded->m_closeButton->Click();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(earned);
+    Frames(10);
+    EXPECT_FALSE(Up(*rewarded));
 }

@@ -52,7 +52,9 @@ struct World {
     DataManager data;
     engine::Container container;
 
-    World() {
+    // A virtual clock unless the test brings its own.
+    explicit World(std::unique_ptr<engine::Clock> clock = nullptr)
+        : engine(clock ? std::move(clock) : std::make_unique<engine::VirtualClock>()) {
         engine::Assets::SetRoots(dir.Str(), "");
         ProjectContext::Reset();
         Tallo::Reset();
