@@ -71,6 +71,9 @@ engine::Coroutine ConnectionManager::ConnectionChecker::PingCoroutine(std::strin
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(timeout));
     auto echo = std::make_unique<IcmpEcho>(address, timeout);
+    // The answer always comes in a later frame, so a check started again in the same
+    // frame replaces this one even when the loopback reply is already back.
+    co_await engine::NextFrame{};
     for (;;) {
         if (Clock::now() >= deadline) {
             echo.reset(); // cancels the request and releases its socket
