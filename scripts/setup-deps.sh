@@ -7,6 +7,7 @@ packages=(
   fonts-dejavu-core fonts-droid-fallback
   librsvg2-dev libcairo2-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev llvm sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

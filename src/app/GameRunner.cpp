@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 #include "app/DemoScene.h"
 #include "app/Frontend.h"
+#include "app/MemoryProbe.h"
 
 #include <filesystem>
 #include <memory>
@@ -93,7 +94,10 @@ int RunGame(const Options& o) {
     // The managers outlive the engine's scene: components that unsubscribe when they
     // are disabled at shutdown still find them.
     struct ForgetManagersLast {
-        ~ForgetManagersLast() { ProjectContext::Reset(); }
+        ~ForgetManagersLast() {
+            autoplay::SetScriptData(nullptr); // a later script's "drawhint" must not reach them
+            ProjectContext::Reset();
+        }
     } forgetManagersLast;
     engine::Engine engine(frontend.MakeClock());
     frontend.Attach(engine);
@@ -146,6 +150,9 @@ int RunGame(const Options& o) {
                                               *ProjectContext::Installer().m_dataManager, policy,
                                               static_cast<int>(o.levels));
     }
+    std::unique_ptr<MemoryProbe> memory;
+    if (o.memoryEvery > 0)
+        memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, static_cast<int>(o.memoryEvery));
 
     engine.RegisterScene("Demo", BuildDemoScene);
     engine.LoadSceneAsync(o.demoScene ? "Demo" : "Loading");

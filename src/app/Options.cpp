@@ -35,6 +35,7 @@ const char* UsageText() {
            "  --autoplay-policy P     good (every line good) or mixed (some bad lines first)\n"
            "  --levels N              with --autoplay: stop after N solved levels\n"
            "  --list-levels           print the current level sequence (index, key, tutorial) and exit\n"
+           "  --memory-every N        log the resident memory every N levels started\n"
            "  --script FILE           play pointer input from FILE (headless; see the README)\n"
            "  --seed N                seed of the random generator\n"
            "  --screenshot FILE       write a frame to FILE as PNG (headless: 1080x1920, software renderer)\n"
@@ -105,8 +106,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.levels) || o.levels < 0) {
-                error = "--levels needs a whole number ≥ 0, not '" + v + "'";
+            if (!ParseInt(v, o.levels) || o.levels < 0 || o.levels > 1000000000) {
+                error = "--levels needs a whole number from 0 to 1000000000, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--memory-every") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.memoryEvery) || o.memoryEvery < 1 || o.memoryEvery > 1000000) {
+                error = "--memory-every needs a whole number from 1 to 1000000, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--script") {

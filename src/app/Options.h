@@ -26,6 +26,7 @@ struct Options {
     bool autoplay = false;            // the scripted player plays level after level
     std::string autoplayPolicy = "good"; // good | mixed (some bad lines first)
     long long levels = -1;            // with autoplay: stop after this many solved levels
+    long long memoryEvery = 0;        // log the resident memory every N levels started (0: never)
     bool listLevels = false;          // print the current level sequence and exit           // a scene of every drawable thing instead of the game
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };

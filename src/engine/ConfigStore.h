@@ -5,6 +5,7 @@
 // which reads its fields and asks the store for the assets it references by path.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -22,8 +23,17 @@ public:
         if (auto it = m_cache.find(key); it != m_cache.end()) return std::static_pointer_cast<T>(it->second);
         auto asset = std::make_shared<T>();
         m_cache[key] = asset; // before loading, so a cycle finds the asset instead of recursing
-        if (auto json = Assets::ReadJson(path)) {
+        auto json = Assets::ReadJson(path);
+        if (!json) {
+            m_unreadable.insert(key);
+            return asset;
+        }
+        // A field of the wrong type stops the asset's loader; what it read so far stays.
+        try {
             asset->Load(*json, *this);
+        } catch (const Json::exception& e) {
+            Log::Error("Asset '" + path + "' has a value of the wrong type (" + e.what() +
+                       "); its other settings keep their defaults.");
         }
         return asset;
     }
@@ -33,6 +43,15 @@ public:
         auto it = json.find(key);
         if (it == json.end() || !it->is_string()) return nullptr;
         return Get<T>(it->template get<std::string>());
+    }
+    // Like Ref, but empty as well when the named file is missing or not JSON: for a
+    // part the game can do without (the error naming the file is already logged).
+    template <typename T>
+    std::shared_ptr<T> OptionalRef(const Json& json, const char* key) {
+        auto asset = Ref<T>(json, key);
+        if (!asset || m_unreadable.count({std::type_index(typeid(T)), json.at(key).template get<std::string>()}))
+            return nullptr;
+        return asset;
     }
     // Builds an asset from an inline JSON object (an asset embedded in another).
     template <typename T>
@@ -53,6 +72,7 @@ public:
 
 private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> m_cache;
+    std::set<std::pair<std::type_index, std::string>> m_unreadable;
 };
 
 } // namespace engine

@@ -166,22 +166,25 @@ struct PrefStore::Impl {
         return {};
     }
 
-    // A store in memory, seeded with the contents of source when it can be read.
+    // A store in memory, seeded with the values of source when they can be read.
+    // Rows are copied, not pages: a page copy would also take a file header that
+    // forbids writing, and every later set would be lost.
     void ConnectMemory(sqlite3* source) {
         persistent = false;
         sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (source) {
-            if (auto* backup = sqlite3_backup_init(db, "main", source, "main")) {
-                sqlite3_backup_step(backup, -1);
-                sqlite3_backup_finish(backup);
-            }
+        Prepare();
+        sqlite3_stmt* rows = nullptr;
+        if (!source || sqlite3_prepare_v2(source, "SELECT key, type, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
+            sqlite3_bind_value(put, 3, sqlite3_column_value(rows, 2));
+            sqlite3_step(put);
+            sqlite3_reset(put);
+            sqlite3_clear_bindings(put);
         }
-        if (Prepare() != SQLITE_OK) {
-            // The copy was unusable: start empty rather than not at all.
-            Close(true);
-            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-            Prepare();
-        }
+        sqlite3_finalize(rows);
     }
 
     void SeedMemoryFromFile(const std::string& file) {

@@ -1,5 +1,6 @@
 #include "engine/Template.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -61,12 +62,21 @@ Vec3 ReadVec3(const Json& j, Vec3 fallback) {
     return {num(j[0], fallback.x), num(j[1], fallback.y), j.size() > 2 ? num(j[2], fallback.z) : fallback.z};
 }
 
+// A field of a template node, or the fallback when it is absent or of another type.
+template <typename T>
+T NodeField(const Json& node, const char* key, T fallback) {
+    auto it = node.find(key);
+    if (it == node.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<bool>() : fallback;
+    else return it->is_string() ? it->template get<std::string>() : fallback;
+}
+
 SceneObject& Build(Scene& scene, SceneObject* parent, const Json& node, std::vector<Pending>& pending,
                    std::vector<std::pair<SceneObject*, bool>>& activation) {
-    std::string name = node.value("name", std::string("Object"));
+    std::string name = NodeField<std::string>(node, "name", "Object");
     SceneObject& obj = scene.CreateObject(name, parent);
     // Built inactive; activated once every field is filled so Awake sees a whole object.
-    bool active = node.value("active", true);
+    bool active = NodeField(node, "active", true);
     obj.SetActive(false);
     activation.emplace_back(&obj, active);
     if (auto it = node.find("position"); it != node.end()) obj.SetLocalPosition(ReadVec3(*it, {}));
@@ -74,13 +84,13 @@ SceneObject& Build(Scene& scene, SceneObject* parent, const Json& node, std::vec
     if (auto it = node.find("scale"); it != node.end()) obj.SetLocalScale(ReadVec3(*it, {1, 1, 1}));
     if (auto it = node.find("components"); it != node.end() && it->is_array()) {
         for (const auto& c : *it) {
-            std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+            std::string type = c.is_object() ? NodeField<std::string>(c, "type", "") : std::string();
             auto component = ComponentRegistry::Instance().Create(type);
             if (!component) {
                 Log::Error("Template object '" + name + "' names an unknown component '" + type + "'.");
                 continue;
             }
-            bool enabled = c.value("enabled", true);
+            bool enabled = NodeField(c, "enabled", true);
             Component& added = obj.AddComponent(std::move(component));
             added.SetEnabled(enabled);
             pending.push_back({&added, &c});
@@ -100,7 +110,13 @@ SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent, Container*
     SceneObject& root = Build(scene, parent, m_json, pending, activation);
     TemplateContext ctx(root, container, m_baseDir);
     for (auto& p : pending) {
-        p.component->Deserialize(*p.fields, ctx);
+        // A field of the wrong type stops that component's reader; the rest of the template still loads.
+        try {
+            p.component->Deserialize(*p.fields, ctx);
+        } catch (const Json::exception& e) {
+            Log::Error("Template object '" + p.component->Object().Name() + "' (in '" + m_baseDir +
+                       "') has a field of the wrong type (" + e.what() + "); its other fields keep their defaults.");
+        }
         if (container) container->InjectInto(*p.component);
     }
     // Children first, then the root, so the whole tree wakes in one pass.

@@ -82,7 +82,8 @@ TalloSdkSettings ReadSettings(const TalloSettings& host) {
     if (!text) return {};
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
-        engine::Log::Error("The SDK settings are not a JSON object; defaults used.");
+        engine::Log::Error("The SDK settings '" + (host.settingsFile.empty() ? std::string(kSettingsAsset) : host.settingsFile) +
+                           "' are not a JSON object; defaults used.");
         return {};
     }
     std::vector<std::string> problems;

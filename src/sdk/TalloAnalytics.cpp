@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +49,8 @@ void TalloAnalytics::Open(const std::string& path, size_t maxBytes, int keepFile
         m_size = m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
         if (m_fd < 0) {
             m_failed = true;
-            engine::Log::Warning("The analytics file cannot be opened; events are not recorded.");
+            engine::Log::Warning("The analytics file '" + m_path + "' cannot be opened (" + std::strerror(errno) +
+                                 "); events are not recorded.");
         }
     }
     auto pending = std::move(m_pending);
@@ -87,7 +89,9 @@ bool TalloAnalytics::Write(const std::string& line) {
         ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (!m_failed) engine::Log::Warning("The analytics file cannot be written; events are lost.");
+            if (!m_failed)
+                engine::Log::Warning("The analytics file '" + m_path + "' cannot be written (" +
+                                     (n < 0 ? std::strerror(errno) : "nothing written") + "); events are lost.");
             m_failed = true;
             return false;
         }

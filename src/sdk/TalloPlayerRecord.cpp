@@ -12,7 +12,7 @@ TalloPlayerRecord TalloPlayerRecord::Load(const std::string& path) {
     if (!text) return r;
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
-        engine::Log::Warning("The SDK's player record is unreadable; it starts afresh.");
+        engine::Log::Warning("The SDK's player record '" + path + "' is unreadable; it starts afresh.");
         return r;
     }
     engine::ReadField(doc, "sessions", r.sessions);
@@ -31,7 +31,7 @@ bool TalloPlayerRecord::Save(const std::string& path) const {
                           {"rated", rated},
                           {"consentRevoked", consentRevoked}};
     if (engine::WriteFileAtomic(path, doc.dump(2) + "\n", true)) return true;
-    engine::Log::Warning("The SDK's player record cannot be written.");
+    engine::Log::Warning("The SDK's player record '" + path + "' cannot be written.");
     return false;
 }
 

@@ -89,7 +89,8 @@ void TalloRemoteSwitches::LoadCache() {
     if (!text) return; // first run
     auto doc = ParseObject(*text);
     if (!doc || !doc->contains("switches") || !(*doc)["switches"].is_object()) {
-        engine::Log::Warning("The cached remote switches are unreadable; the defaults are used until a download.");
+        engine::Log::Warning("The cached remote switches '" + m_source.cachePath +
+                             "' are unreadable; the defaults are used until a download.");
         return;
     }
     std::vector<std::string> rejected;
@@ -104,7 +105,7 @@ void TalloRemoteSwitches::SaveCache() const {
     if (m_source.cachePath.empty()) return;
     nlohmann::json doc = {{"version", 1}, {"switches", m_downloaded.ToJson()}};
     if (!engine::WriteFileAtomic(m_source.cachePath, doc.dump(2) + "\n", true))
-        engine::Log::Warning("The remote switches cannot be cached in the data directory.");
+        engine::Log::Warning("The remote switches cannot be cached in '" + m_source.cachePath + "'.");
 }
 
 bool TalloRemoteSwitches::ApplyDownloaded(const std::string& text) {

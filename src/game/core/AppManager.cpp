@@ -79,14 +79,15 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     if (!m_materialFix) m_materialFix = std::make_shared<MaterialFix>();
     if (!m_materialFix->m_events) m_materialFix->m_events = m_eventManager.get();
     if (!m_materialFix->m_data) m_materialFix->m_data = m_dataManager.get();
-    // The modes and the after-level flow name their references in their own assets.
-    m_forkManager = store.Ref<ForkManager>(j, "m_forkManager");
-    m_openNewLevelsManager = store.Ref<OpenNewLevelsManager>(j, "m_openNewLevelsManager");
-    m_challengeModeManager = store.Ref<Challenge::ChallengeModeManager>(j, "m_challengeModeManager");
-    m_challengeLevelManager = store.Ref<Challenge::ChallengeLevelManager>(j, "m_challengeLevelManager");
-    m_challengeUnlockManager = store.Ref<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager");
-    m_rateUsManager = store.Ref<RateUsManager>(j, "m_rateUsManager");
-    m_bonusLevelManager = store.Ref<BonusLevelManager>(j, "m_bonusLevelManager");
+    // The modes and the after-level flow name their references in their own assets;
+    // one whose asset cannot be read is left out, and the game goes on without it.
+    m_forkManager = store.OptionalRef<ForkManager>(j, "m_forkManager");
+    m_openNewLevelsManager = store.OptionalRef<OpenNewLevelsManager>(j, "m_openNewLevelsManager");
+    m_challengeModeManager = store.OptionalRef<Challenge::ChallengeModeManager>(j, "m_challengeModeManager");
+    m_challengeLevelManager = store.OptionalRef<Challenge::ChallengeLevelManager>(j, "m_challengeLevelManager");
+    m_challengeUnlockManager = store.OptionalRef<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager");
+    m_rateUsManager = store.OptionalRef<RateUsManager>(j, "m_rateUsManager");
+    m_bonusLevelManager = store.OptionalRef<BonusLevelManager>(j, "m_bonusLevelManager");
     // When the asset is loaded, the event bus reads the configuration for its default mode.
     m_eventManager->m_config = m_configManager.get();
 }
@@ -132,6 +133,8 @@ engine::Container& ProjectContext::Container() {
     if (!ctx.container) {
         ctx.container = std::make_unique<engine::Container>();
         ctx.installer = Store().Get<AppManagerInstaller>(kInstallerAsset);
+        // An installer asset that cannot be read still composes the core managers, with defaults.
+        if (!ctx.installer->m_eventManager) ctx.installer->Load(engine::Json::object(), Store());
         ctx.installer->InstallBindings(*ctx.container);
     }
     return *ctx.container;

@@ -12,6 +12,7 @@
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/HintController.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/levels/LevelConfig.h"
 #include "game/publisher/TalloController.h"
 #include "game/publisher/TalloPlacements.h"
 
@@ -156,6 +157,14 @@ void GameManager::SetTargetImage(const engine::Image* targetImage) {
     totalTargetPixels = 0;
     addCyan = addMagenta = false;
     if (!targetImage) return;
+    // A mask of another size than the canvas is read at the wrong pixels: no line can be judged right.
+    if (userImage && (targetImage->Width() != userImage->Width() || targetImage->Height() != userImage->Height())) {
+        auto level = m_dataManager ? m_dataManager->CurrentLevel() : LevelData{};
+        engine::Log::Error("The mask of level '" + (level.config ? level.config->Key() : std::string("?")) + "' is " +
+                           std::to_string(targetImage->Width()) + "x" + std::to_string(targetImage->Height()) +
+                           " pixels, the drawing canvas " + std::to_string(userImage->Width()) + "x" +
+                           std::to_string(userImage->Height()) + "; its lines cannot be judged.");
+    }
     const auto& pixels = targetImage->Pixels();
     if (userPixels.size() < pixels.size())
         userPixels.assign(pixels.size(), engine::Color::Clear() == drawColor ? 1 : 0);

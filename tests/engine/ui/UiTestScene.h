@@ -7,6 +7,12 @@
 
 namespace uitest {
 
+// One child written in braces, {child}, arrives as an array with g++ and as the child
+// itself with clang; either way it is a list here.
+inline nlohmann::json AsList(nlohmann::json items) {
+    return items.is_object() ? nlohmann::json::array({std::move(items)}) : items;
+}
+
 inline engine::SceneObject* Instantiate(engine::Engine& engine, const nlohmann::json& json) {
     return engine::Template::FromJson(json, "")->Instantiate(engine.ActiveScene());
 }
@@ -15,7 +21,7 @@ inline engine::SceneObject* Instantiate(engine::Engine& engine, const nlohmann::
 inline nlohmann::json CanvasJson(const std::string& name, int order, nlohmann::json children) {
     return {{"name", name},
             {"components", {{{"type", "Canvas"}, {"m_sortingOrder", order}}, {{"type", "RectTransform"}}}},
-            {"children", std::move(children)}};
+            {"children", AsList(std::move(children))}};
 }
 
 // A rect anchored at the parent's bottom-left corner: x, y, w, h in canvas units.
@@ -28,8 +34,8 @@ inline nlohmann::json BoxJson(const std::string& name, float x, float y, float w
                                   {"m_pivot", {0, 0}},
                                   {"m_anchoredPosition", {x, y}},
                                   {"m_sizeDelta", {w, h}}}};
-    for (auto& c : extra) components.push_back(c);
-    return {{"name", name}, {"components", components}, {"children", std::move(children)}};
+    for (auto& c : AsList(std::move(extra))) components.push_back(c);
+    return {{"name", name}, {"components", components}, {"children", AsList(std::move(children))}};
 }
 
 } // namespace uitest

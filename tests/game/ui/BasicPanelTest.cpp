@@ -186,11 +186,14 @@ TEST_F(CoinFlight, AFlightStartsWhereAskedFliesToTheCounterAndReportsItsFirstArr
     auto* bump = panel->m_coins->Object().GetComponent<engine::ClipAnimation>();
     bool bumped = false;
     auto* flight = panel->m_flightEffect;
-    for (int f = 0; f < 600 && flight->IsPlaying(); ++f) {
+    // The flight destroys itself at its end; only its token may be read after that.
+    auto alive = flight->AliveToken();
+    auto playing = [&] { return !alive.expired() && flight->IsPlaying(); };
+    for (int f = 0; f < 600 && playing(); ++f) {
         engine.StepVirtual();
         bumped = bumped || bump->IsPlaying();
     }
-    EXPECT_FALSE(flight->IsPlaying());
+    EXPECT_FALSE(playing());
     EXPECT_EQ(collected, 1);
     EXPECT_TRUE(bumped);
 }

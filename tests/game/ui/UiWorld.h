@@ -20,6 +20,7 @@
 #include "game/core/Settings.h"
 #include "sdk/Tallo.h"
 #include "tests/engine/TempDir.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace uiworld {
 
@@ -33,7 +34,7 @@ inline json ScreenJson(const std::string& name, int order, json controller, json
               {{"type", "RectTransform"}},
               {{"type", "CanvasGroup"}},
               std::move(controller)}},
-            {"children", std::move(children)}};
+            {"children", uitest::AsList(std::move(children))}};
 }
 
 // A label object: a UiText with a HeaderController on it.

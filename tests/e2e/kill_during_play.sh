@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# kill_during_play.sh EXE ASSETS [KILLS]: the scripted player plays an endless game
+# (challenges, bonus levels and packages on) and the process is killed (SIGKILL) at
+# a random moment, KILLS times (default 15), each time restarted with the same data
+# directory. Every start resumes at the stored level, nothing in the log is an
+# error, and after each kill the stored level and coins are never behind what the
+# player was shown by more than the level in play. The long run is KILLS=200
+# (docs/hardening.md).
+set -euo pipefail
+exe="$1"; assets="$2"; kills="${3:-15}"
+work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/headless-game.sh"
+make_endless_assets "$work/generated"
+write_mode_switches "$work/switches.json"
+RANDOM=12 # the same kill moments every run
+
+data="$work/data"
+fail() { echo "kill $i: $*"; exit 1; }
+min_wait=1000; max_wait=0; killed_mid_level=0
+for i in $(seq 1 "$kills"); do
+  trace="$work/trace-$i.jsonl"; log="$work/log-$i.txt"
+  before=$(stored "$data" Level); before=${before:-0}
+  "$exe" --headless --assets "$assets" --generated "$work/generated" --data-dir "$data" --seed "$i" \
+    --remote-config "$work/switches.json" --autoplay --autoplay-policy mixed --trace-events "$trace" --log "$log" \
+    >"$work/out-$i.txt" 2>&1 &
+  pid=$!
+  wait_ms=$((200 + RANDOM % 1800))
+  [ "$wait_ms" -lt "$min_wait" ] && min_wait=$wait_ms
+  [ "$wait_ms" -gt "$max_wait" ] && max_wait=$wait_ms
+  sleep "$(awk -v ms="$wait_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  kill -KILL "$pid" 2>/dev/null || fail "the game had already ended: $(tail -3 "$work/out-$i.txt")"
+  wait "$pid" 2>/dev/null || true
+
+  grep -q '"event":"OnGameStarted"' "$trace" || fail "the game did not start"
+  first=$(grep -m1 '"event":"OnLevelStarted"' "$trace" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
+  [ -z "$first" ] || [ "$first" = "$before" ] || fail "resumed at level $first, stored was $before"
+  if grep -q '^\[error\]' "$log"; then fail "errors in the log: $(grep '^\[error\]' "$log" | head -3)"; fi
+
+  # The level in play when the process died may be lost, nothing before it.
+  shown=$(grep '"event":"OnLevelStarted"' "$trace" | grep -v '"key":"bonus-' | tail -n 1 |
+    sed -n 's/.*"level":\([0-9]*\).*/\1/p')
+  shown=${shown:-$before}
+  level=$(stored "$data" Level); level=${level:-0}
+  [ "$level" -ge "$shown" ] || fail "stored level $level is behind level $shown in play"
+  [ "$level" -le $((shown + 1)) ] || fail "stored level $level is ahead of level $shown in play"
+  if [ "$(grep -E '"event":"(OnLevelStarted|OnLineGood)"' "$trace" | tail -n 1 | grep -c OnLevelStarted)" -eq 1 ]; then
+    killed_mid_level=$((killed_mid_level + 1))
+  fi
+
+  # Coins: the balance shown last, or the one shown when the level in play began.
+  coins=$(shown_coins "$trace")
+  if [ -n "$coins" ]; then
+    at_start=$(awk '/"event":"OnCoinsUpdated"/ { s = $0; sub(/.*"args":\[-?[0-9]+,/, "", s); sub(/\].*/, "", s); last = s }
+      /"event":"OnLevelStarted"/ { at = last } END { print at }' "$trace")
+    now=$(stored "$data" Coins)
+    [ "$now" = "$coins" ] || [ "$now" = "${at_start:-$now}" ] || fail "stored coins $now, shown $coins"
+  fi
+  # Challenge records: a challenge won before the level in play has its best time stored.
+  if grep -q '"set":"timer","event":"Won"\|"event":"Won".*"set":"timer"' "$trace"; then
+    [ -n "$(stored "$data" ChallengeBestTime0)$(stored "$data" ChallengeBestTime1)$(stored "$data" ChallengeBestTime2)" ] ||
+      fail "a challenge was won but no best time is stored"
+  fi
+done
+
+# A last start after the kills: it resumes at the stored level and plays on.
+final=$(stored "$data" Level)
+"$exe" --headless --assets "$assets" --generated "$work/generated" --data-dir "$data" --seed 99 \
+  --remote-config "$work/switches.json" --autoplay --levels 2 --frames 20000 --trace-events "$work/final.jsonl" \
+  --log "$work/final.txt" >/dev/null 2>&1 || { echo "the game did not run after the kills"; exit 1; }
+first=$(grep -m1 '"event":"OnLevelStarted"' "$work/final.jsonl" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
+[ "$first" = "$final" ] || { echo "the last start resumed at $first, stored $final"; exit 1; }
+[ "$(grep -c '"event":"OnLineGood"' "$work/final.jsonl")" -ge 2 ] || { echo "the last start did not play on"; exit 1; }
+echo "kills: $kills kills after ${min_wait}-${max_wait} ms, $killed_mid_level of them mid-level; stored level $final at the end; ok"
