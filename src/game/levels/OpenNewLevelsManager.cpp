@@ -8,10 +8,8 @@
 #include "game/core/EventManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/OpenNewLevelsConfig.h"
-#if __has_include("game/ui/screens/OpenNewLevelsUiController.h")
-#include "game/ui/screens/OpenNewLevelsUiController.h"
+#include "game/ui/modes/OpenNewLevelsUiController.h"
 #define DRAWFIX_HAVE_OFFER_SCREEN 1
-#endif
 
 namespace {
 

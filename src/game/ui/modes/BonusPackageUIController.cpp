@@ -1,0 +1,99 @@
+#include "game/ui/modes/BonusPackageUIController.h"
+
+#include "engine/ui/Selectable.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/economy/CoinsPool.h"
+#include "game/modes/bonus/BonusPacksConfig.h"
+#include "game/publisher/TalloController.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/UiRefs.h"
+#include "game/ui/modes/PackageItem.h"
+
+namespace UI {
+
+DRAWFIX_REGISTER_COMPONENT(BonusPackageUIController);
+
+void BonusPackageUIController::Init() {
+    m_events->ShowPacks.Subscribe(this, &BonusPackageUIController::Show);
+    if (m_skipButton) m_skipButton->OnClicked.Subscribe(this, &BonusPackageUIController::NoThanks);
+    for (size_t i = 0; i < m_packages.size(); ++i)
+        if (auto* button = m_packages[i].Button())
+            button->OnClick.Subscribe(*this, [this, i] { OnPackClicked(m_packages[i]); });
+    hiddenBanner = false;
+    SetInstantlyVisible(false);
+}
+
+void BonusPackageUIController::Show() {
+    BaseUiController::Show();
+    if (!hiddenBanner && m_tallo) {
+        m_tallo->HideBanner();
+        hiddenBanner = true;
+    }
+    m_events->HeaderPanelEvents->BackButtonVisible.Raise(false);
+    const auto* settings = m_configs->m_bonusPacksConfigs.get();
+    const auto skins = settings ? settings->PickSkins(static_cast<int>(m_packages.size())) : std::vector<int>{};
+    for (size_t i = 0; i < m_packages.size() && i < skins.size(); ++i) {
+        m_packages[i].Skin = skins[i];
+        if (auto* item = m_packages[i].Item()) item->SetSkinIndex(skins[i]);
+    }
+    if (m_skipButton) m_skipButton->ShowHideButtonInstant(false);
+    if (Object().ActiveInHierarchy())
+        Object().StartRoutine(SkipAfterDelay(settings ? float(settings->m_skipDelay) : 0, ++m_showing));
+}
+
+engine::Coroutine BonusPackageUIController::SkipAfterDelay(float delay, unsigned showing) {
+    co_await engine::RealSeconds{delay};
+    if (showing == m_showing && IsShowed() && m_skipButton) m_skipButton->ShowHideButton(true);
+}
+
+void BonusPackageUIController::OnPackClicked(PackageButton& package) {
+    if (!m_tallo) return;
+    const int skin = package.Skin;
+    m_tallo->ShowReward(TalloReward::THREE_PACKS, [this, skin, alive = AliveToken()](bool success) {
+        if (alive.expired() || !success) return;
+        m_data->CurrentPackageSkin = skin;
+        const auto* pool = m_configs->BonusCoins();
+        const int amount = pool ? pool->PickRandom() : 0;
+        // One subscription however often a package is won before the opening ends.
+        m_events->PackageCollected.Unsubscribe(this, &BonusPackageUIController::OnPackageCollected);
+        m_events->PackageCollected.Subscribe(this, &BonusPackageUIController::OnPackageCollected);
+        m_events->PackageRewarded.Raise(amount, false);
+    }, 0);
+}
+
+void BonusPackageUIController::OnPackageCollected() {
+    m_events->PackageCollected.Unsubscribe(this, &BonusPackageUIController::OnPackageCollected);
+    Hide();
+    m_events->OnForkFinished.Raise();
+}
+
+void BonusPackageUIController::NoThanks() {
+    m_events->OnForkFinished.Raise();
+    Hide();
+}
+
+void BonusPackageUIController::Hide() {
+    BaseUiController::Hide();
+    if (!hiddenBanner) return;
+    if (m_tallo) m_tallo->ShowBanner();
+    hiddenBanner = false;
+}
+
+void BonusPackageUIController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    BaseUiController::Deserialize(j, ctx);
+    m_skipButton = ComponentField<ButtonController>(j, "m_skipButton", ctx);
+    m_packages.clear();
+    auto it = j.find("m_packages");
+    if (it == j.end() || !it->is_array()) return;
+    for (const auto& entry : *it) {
+        if (!entry.is_object()) continue;
+        PackageButton package;
+        package.m_item = ComponentField<Elements::PackageItem>(entry, "m_item", ctx);
+        package.m_button = ComponentField<engine::UiButton>(entry, "m_button", ctx);
+        m_packages.push_back(package);
+    }
+}
+
+} // namespace UI

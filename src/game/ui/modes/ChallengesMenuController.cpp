@@ -1,0 +1,103 @@
+#include "game/ui/modes/ChallengesMenuController.h"
+
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/modes/bonus/PackagesConfig.h"
+#include "game/modes/challenge/ChallengeSequence.h"
+#include "game/ui/UiConfig.h"
+#include "game/ui/modes/ChallengeItem.h"
+#include "game/ui/modes/ModesUiRefs.h"
+
+namespace UI {
+
+DRAWFIX_REGISTER_COMPONENT(ChallengesMenuController);
+
+void ChallengesMenuController::Init() {
+    m_events->ChallengeMenuShow.Subscribe(this, &ChallengesMenuController::Show);
+    const size_t count = m_configs->ChallengeLevels().size();
+    for (size_t i = 0; i < count; ++i) AddItem();
+    SetInstantlyVisible(false);
+}
+
+void ChallengesMenuController::AddItem() {
+    if (!m_challengeItemPrefab) {
+        engine::Log::Error("The challenge menu has no entry template.");
+        return;
+    }
+    auto* object = m_challengeItemPrefab->Instantiate(Object().GetScene(), m_challengeList ? m_challengeList : &Object(), m_container);
+    auto* item = object->GetComponent<ChallengeItem>();
+    if (!item) {
+        engine::Log::Error("The challenge menu's entry template has no ChallengeItem.");
+        object->Destroy();
+        return;
+    }
+    // Entries stack downwards from the list's top.
+    if (auto* rect = engine::RectTransform::Of(*object))
+        rect->SetAnchoredPosition(rect->AnchoredPosition() - engine::Vec2{0, m_itemSpacing * float(items.size())});
+    item->Init();
+    item->Clicked.Subscribe(this, &ChallengesMenuController::SelectChallenge);
+    items.push_back(item);
+}
+
+void ChallengesMenuController::Show() {
+    BaseUiController::Show();
+    RegisterBackLogic(true);
+    Refresh();
+}
+
+void ChallengesMenuController::Refresh() {
+    const size_t count = m_configs->ChallengeLevels().size();
+    for (size_t i = 0; i < count; ++i) {
+        if (items.size() < i + 1) AddItem();
+        if (items.size() < i + 1) return; // no entry could be made
+        items[i]->SetViewModel(Present(static_cast<int>(i)));
+    }
+}
+
+ChallengeViewModel ChallengesMenuController::Present(int index) const {
+    const auto& challenge = m_configs->ChallengeLevels().at(static_cast<size_t>(index));
+    const bool unlocked = m_data->LevelNumber() >= challenge.m_unlockLevel;
+    const float best = m_data->GetChallengeBestScore(index);
+    using State = ChallengeViewModel::State;
+    const State state = !std::isnan(best) && unlocked ? State::Completed : unlocked ? State::Unlocked : State::Locked;
+    std::string package;
+    const auto* packages = m_configs->Package();
+    if (m_configs->IsSoftCurrencyEnabled() && packages && challenge.m_packageSkin >= 0 &&
+        challenge.m_packageSkin < packages->SkinCount())
+        package = packages->Skins()[static_cast<size_t>(challenge.m_packageSkin)].Full();
+    return {index,
+            state,
+            challenge.m_unlockLevel,
+            challenge.Time(),
+            challenge.LevelCount(),
+            best,
+            package,
+            m_data->HasFreeChallenge(index) && unlocked};
+}
+
+void ChallengesMenuController::SelectChallenge(int index) {
+    m_data->SetCurrentChallengeIndex(index);
+    m_events->ShowChallengeStart.Raise();
+    Hide();
+}
+
+void ChallengesMenuController::OnClickBack() {
+    Hide();
+    m_events->ShowHome.Raise();
+}
+
+void ChallengesMenuController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    BaseUiController::Deserialize(j, ctx);
+    m_container = ctx.GetContainer();
+    if (auto it = j.find("m_challengeItemPrefab"); it != j.end()) m_challengeItemPrefab = UiConfig::ReadTemplate(*it);
+    m_challengeList = ObjectField(j, "m_challengeList", ctx);
+    engine::ReadField(j, "m_itemSpacing", m_itemSpacing);
+}
+
+} // namespace UI

@@ -1,0 +1,57 @@
+#include "game/ui/modes/ComingSoonUiController.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/Settings.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/UiRefs.h"
+
+namespace UI {
+
+DRAWFIX_REGISTER_COMPONENT(ComingSoonUiController);
+
+void ComingSoonUiController::Init() {
+    if (m_restartButton) m_restartButton->OnClicked.Subscribe(this, &ComingSoonUiController::OnRestartClicked);
+    if (m_facebookButton) m_facebookButton->OnClicked.Subscribe(this, &ComingSoonUiController::OnFacebookClicked);
+    if (m_instagramButton) m_instagramButton->OnClicked.Subscribe(this, &ComingSoonUiController::OnInstagramClicked);
+    m_events->GameCompleted.Subscribe(this, &ComingSoonUiController::Show);
+    SetInstantlyVisible(false);
+}
+
+void ComingSoonUiController::Show() {
+    BaseUiController::Show();
+    if (m_restartButton) m_restartButton->ShowHideButton(true);
+}
+
+void ComingSoonUiController::OnRestartClicked() {
+    Hide();
+    m_events->GameRestarted.Raise();
+    m_events->OnGameLoaded.Raise();
+}
+
+void ComingSoonUiController::OnFacebookClicked() {
+    if (m_configs->m_socialConfig) OpenPage(m_configs->m_socialConfig->FacebookPage());
+}
+
+void ComingSoonUiController::OnInstagramClicked() {
+    if (m_configs->m_socialConfig) OpenPage(m_configs->m_socialConfig->InstagramPage());
+}
+
+void ComingSoonUiController::OpenPage(const std::string& address) {
+    if (address.empty()) {
+        engine::Log::Warning("No address is set for this social page.");
+        return;
+    }
+    engine::Engine::Get().GetPlatform().OpenUrl(address);
+}
+
+void ComingSoonUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    BaseUiController::Deserialize(j, ctx);
+    m_restartButton = ComponentField<ButtonController>(j, "m_restartButton", ctx);
+    m_facebookButton = ComponentField<ButtonController>(j, "m_facebookButton", ctx);
+    m_instagramButton = ComponentField<ButtonController>(j, "m_instagramButton", ctx);
+}
+
+} // namespace UI

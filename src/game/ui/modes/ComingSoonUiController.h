@@ -1,0 +1,32 @@
+#pragma once
+// The screen after the last level of a game that ends: restart from the first
+// level, or visit the game's two social pages (opened with the platform's safe
+// link opener).
+//
+// Template fields (besides the screen's): "m_restartButton", "m_facebookButton",
+// "m_instagramButton".
+#include "game/ui/BaseUiController.h"
+
+class ButtonController;
+
+namespace UI {
+
+class ComingSoonUiController : public BaseUiController {
+public:
+    ButtonController* m_restartButton = nullptr;
+    ButtonController* m_facebookButton = nullptr;
+    ButtonController* m_instagramButton = nullptr;
+
+    void Init() override;
+    void Show() override;
+    void OnRestartClicked();
+    void OnFacebookClicked();
+    void OnInstagramClicked();
+
+    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+
+private:
+    void OpenPage(const std::string& address);
+};
+
+} // namespace UI

@@ -1,0 +1,95 @@
+#include "game/ui/modes/OpenNewLevelsUiController.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Animation.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
+#include "game/levels/OpenNewLevelsConfig.h"
+#include "game/publisher/TalloController.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/HeaderController.h"
+#include "game/ui/UiConfig.h"
+#include "game/ui/UiRefs.h"
+
+namespace UI {
+
+DRAWFIX_REGISTER_COMPONENT(OpenNewLevelsUiController);
+
+OpenNewLevelsUiController::OpenNewLevelsUiController() = default;
+OpenNewLevelsUiController::~OpenNewLevelsUiController() = default;
+
+void OpenNewLevelsUiController::Init() {
+    if (m_unlockLevelsButton)
+        m_unlockLevelsButton->OnClicked.Subscribe(this, &OpenNewLevelsUiController::OnUnlockLevelsClicked);
+    // The end of the offer is what the new levels and the next level wait for.
+    LoadAnimationDone.Subscribe(*this, [events = m_events] {
+        events->OnNewLevelsLoaded.Raise();
+        events->OnForkFinished.Raise();
+    });
+    const auto* settings = m_configs->m_openNewLevelsConfigs.get();
+    if (settings && settings->m_progressAnimation)
+        progressAnimation = std::make_unique<Animations::PropertyAnimation>(
+            &Object(), settings->m_progressAnimation.get(), [this](float progress) { SetLoadProgress(progress); });
+    Show();
+}
+
+void OpenNewLevelsUiController::Show() {
+    BaseUiController::Show();
+    SetCanvasGroupValue(true, m_uiBeforeReward);
+    SetCanvasGroupValue(false, m_uiLoading);
+    if (m_unlockLevelsButton) m_unlockLevelsButton->ShowHideButton(true);
+}
+
+void OpenNewLevelsUiController::SetLevelsCount(int value) {
+    if (m_levelCount) m_levelCount->SetTextFormat({value});
+}
+
+void OpenNewLevelsUiController::OnUnlockLevelsClicked() {
+    if (!m_tallo) return;
+    m_tallo->ShowReward(TalloReward::BUYLEVEL, [this, alive = AliveToken()](bool watched) {
+        if (!alive.expired()) OnRewardWatched(watched);
+    }, 0);
+}
+
+void OpenNewLevelsUiController::OnRewardWatched(bool watched) {
+    if (!watched) return;
+    RewardWatched.Raise();
+    if (m_configs->m_ui && m_configs->m_ui->m_showFakeLoading) {
+        ShowProgress();
+        return;
+    }
+    Finish();
+}
+
+void OpenNewLevelsUiController::ShowProgress() {
+    SetCanvasGroupValue(false, m_uiBeforeReward);
+    SetCanvasGroupValue(true, m_uiLoading);
+    SetLoadProgress(0);
+    if (!progressAnimation) {
+        Finish(); // no bar to run: go on at once
+        return;
+    }
+    progressAnimation->Start([this] { Finish(); });
+}
+
+void OpenNewLevelsUiController::SetLoadProgress(float progress) {
+    if (m_progressBar) m_progressBar->SetFillAmount(progress);
+}
+
+void OpenNewLevelsUiController::Finish() {
+    // The flow destroys this screen on the way; hide first.
+    Hide();
+    LoadAnimationDone.Raise();
+}
+
+void OpenNewLevelsUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    BaseUiController::Deserialize(j, ctx);
+    m_unlockLevelsButton = ComponentField<ButtonController>(j, "m_unlockLevelsButton", ctx);
+    m_levelCount = ComponentField<HeaderController>(j, "m_levelCount", ctx);
+    m_uiBeforeReward = ComponentField<engine::CanvasGroup>(j, "m_uiBeforeReward", ctx);
+    m_uiLoading = ComponentField<engine::CanvasGroup>(j, "m_uiLoading", ctx);
+    m_progressBar = ComponentField<engine::UiImage>(j, "m_progressBar", ctx);
+}
+
+} // namespace UI

@@ -1,0 +1,52 @@
+#pragma once
+// The new-levels offer, made and destroyed by the after-level flow: a further
+// batch of levels for a rewarded video, optionally followed by a short fake
+// loading bar before the game goes on.
+//
+// Template fields (besides the screen's): "m_unlockLevelsButton", "m_levelCount",
+// "m_uiBeforeReward", "m_uiLoading" ("@path" of canvas groups), "m_progressBar"
+// ("@path" of a filled image).
+#include <memory>
+
+#include "engine/Event.h"
+#include "game/ui/BaseUiController.h"
+
+namespace Animations {
+class PropertyAnimation;
+}
+namespace engine {
+class UiImage;
+}
+class ButtonController;
+class HeaderController;
+
+namespace UI {
+
+class OpenNewLevelsUiController : public BaseUiController {
+public:
+    engine::Event<> RewardWatched;
+    engine::Event<> LoadAnimationDone;
+
+    ButtonController* m_unlockLevelsButton = nullptr;
+    HeaderController* m_levelCount = nullptr;
+    engine::CanvasGroup* m_uiBeforeReward = nullptr;
+    engine::CanvasGroup* m_uiLoading = nullptr;
+    engine::UiImage* m_progressBar = nullptr;
+    std::unique_ptr<Animations::PropertyAnimation> progressAnimation;
+
+    OpenNewLevelsUiController();
+    ~OpenNewLevelsUiController() override;
+
+    void Init() override;
+    void Show() override;
+    void SetLevelsCount(int value);
+    void OnUnlockLevelsClicked();
+    void OnRewardWatched(bool watched);
+    void ShowProgress();
+    void SetLoadProgress(float progress);
+    void Finish();
+
+    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+};
+
+} // namespace UI
