@@ -218,6 +218,7 @@ std::string LevelReport::Line() const {
     else
         std::snprintf(buf, sizeof buf, "%-26s %-4s", key.c_str(), "FAIL");
     std::string line = buf;
+    if (compiled && !checked.empty()) line += "  " + checked;
     if (!Ok()) {
         line += "  " + problems.front().message;
         if (problems.size() > 1) line += " (+" + std::to_string(problems.size() - 1) + " more)";
@@ -237,10 +238,15 @@ LevelReport CompileFailureReport(const LevelSource& source, std::vector<Problem>
 LevelReport ValidateLevel(const CompiledLevel& level, const std::vector<ExtraCheck>& extra) {
     Checker checker(level);
     checker.Run();
-    for (const auto& check : extra)
-        for (const auto& message : check(level))
-            checker.Fail(message);
     LevelReport report;
+    for (const auto& check : extra) {
+        CheckOutcome outcome = check(level);
+        for (const auto& message : outcome.problems)
+            checker.Fail(message);
+        if (outcome.summary.empty()) continue;
+        if (!report.checked.empty()) report.checked += "  ";
+        report.checked += outcome.summary;
+    }
     report.key = level.source.key;
     report.compiled = true;
     report.problems = std::move(checker.Problems());

@@ -22,8 +22,11 @@ struct MaskStats {
 MaskStats MeasureMask(const engine::Image& mask);
 
 // A check that needs more than the level itself (the game's judge, say) plugs in here.
-// It returns failure messages about the level's SVG; none means it passed.
-using ExtraCheck = std::function<std::vector<std::string>(const CompiledLevel&)>;
+struct CheckOutcome {
+    std::string summary;               // what it found, for the level's line
+    std::vector<std::string> problems; // failure messages about the level's SVG; none means it passed
+};
+using ExtraCheck = std::function<CheckOutcome(const CompiledLevel&)>;
 
 struct LevelReport {
     std::string key;
@@ -33,8 +36,9 @@ struct LevelReport {
     int deadZones = 0;
     std::string hard = "no";
     size_t hints = 0;
+    std::string checked; // the summaries of the extra checks
     bool Ok() const { return problems.empty(); }
-    // "001-cup-handle  ok  zones=RGB  dead=0  hard=no  hints=8", or FAIL with the first reason.
+    // "001-cup-handle  ok  zones=RGB  dead=0  hard=no  hints=8  <checked>", or FAIL with the first reason.
     std::string Line() const;
 };
 

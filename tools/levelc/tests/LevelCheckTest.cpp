@@ -55,13 +55,17 @@ TEST_F(LevelCheck, ExtraChecksAddTheirVerdicts) {
     CompileResult c = Compile(FixtureSvg{});
     ASSERT_TRUE(c.level);
     ExtraCheck judge = [](const CompiledLevel& l) {
-        return std::vector<std::string>{"a line along the " + std::to_string(l.hints.size()) +
-                                        " hints scores 1 star"};
+        return CheckOutcome{"judge path=good:1",
+                            {"a line along the " + std::to_string(l.hints.size()) + " hints scores 1 star"}};
     };
-    LevelReport r = ValidateLevel(*c.level, {judge});
+    ExtraCheck quiet = [](const CompiledLevel&) { return CheckOutcome{}; };
+    ExtraCheck other = [](const CompiledLevel&) { return CheckOutcome{"other=ok", {}}; };
+    LevelReport r = ValidateLevel(*c.level, {judge, quiet, other});
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_TRUE(r.Line().starts_with("001-stick                  FAIL  zones=RGB")) << r.Line();
-    EXPECT_TRUE(r.Line().ends_with("hints=6   a line along the 6 hints scores 1 star")) << r.Line();
+    EXPECT_TRUE(
+        r.Line().ends_with("hints=6   judge path=good:1  other=ok  a line along the 6 hints scores 1 star"))
+        << r.Line();
 }
 
 struct CompileFailure {

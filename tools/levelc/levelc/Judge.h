@@ -1,0 +1,47 @@
+#pragma once
+// The game's own judge, wired headless as the game wires it, drawing strokes on a compiled level.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "levelc/Level.h"
+
+namespace levelc {
+
+// Drag samples in canvas pixels (y up), as a finger reports them frame by frame.
+using Stroke = std::vector<PixelPos>;
+
+struct Judgement {
+    bool good = false;
+    int stars = 0; // only for a good line
+    // What the judge counted, for the messages of a failing check.
+    int zonePixels = 0; // zone pixels of the mask
+    int overlap = 0;    // drawn pixels on the mask's zones and dead zones
+    int stray = 0;      // drawn pixels on white or off the canvas
+    int awayFromHints = 0;
+    int hintsTouched = 0;
+    int hints = 0;
+    bool dead = false;
+    std::string zonesMissed; // letters of the zones the line never reached
+};
+
+// One level in the judge. The judge lives in the process-wide engine, so only one exists at a
+// time: a second one, on another thread, waits until the first is gone.
+class LevelJudge {
+public:
+    explicit LevelJudge(const CompiledLevel& level);
+    ~LevelJudge();
+    LevelJudge(const LevelJudge&) = delete;
+    LevelJudge& operator=(const LevelJudge&) = delete;
+
+    // A fresh attempt on the mask, or on the hard mask (the level must have one).
+    Judgement Judge(const Stroke& stroke, bool hardMask);
+
+private:
+    struct World;
+    std::unique_lock<std::mutex> m_lock;
+    std::unique_ptr<World> m_world;
+};
+
+} // namespace levelc

@@ -1,0 +1,156 @@
+#include <future>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "levelc/Build.h"
+#include "levelc/ExtraChecks.h"
+#include "levelc/Level.h"
+
+namespace levelc {
+namespace {
+
+using test::FixtureSvg;
+
+class JudgeCheck : public test::ScratchDir {
+protected:
+    CompiledLevel Compile(const FixtureSvg& svg, const std::string& json = test::DefaultLevelJson()) {
+        auto dir = WriteLevel("001-stick", svg, json);
+        CompileResult c = CompileLevel({"001-stick", "001-stick", false, dir});
+        EXPECT_TRUE(c.level) << (c.problems.empty() ? "" : c.problems[0].Format());
+        return c.level ? std::move(*c.level) : CompiledLevel{};
+    }
+};
+
+constexpr const char* kAllWell = "judge path=good:3 scribble=bad middle=bad shifted=bad";
+
+TEST_F(JudgeCheck, TheFixtureLevelPassesOnBothMasks) {
+    CheckOutcome plain = JudgeStrokes(Compile(FixtureSvg{}));
+    EXPECT_TRUE(plain.problems.empty()) << plain.problems[0];
+    EXPECT_EQ(plain.summary, kAllWell);
+
+    // Narrower zones on the hard mask, still along the whole path.
+    FixtureSvg hard;
+    hard.hardmask = R"(<rect width="512" height="512" fill="#fff"/>)"
+                    R"(<rect x="244" y="140" width="24" height="77" fill="#f00"/>)"
+                    R"(<rect x="244" y="217" width="24" height="67" fill="#0f0"/>)"
+                    R"(<rect x="244" y="284" width="24" height="76" fill="#00f"/>)";
+    CheckOutcome both = JudgeStrokes(Compile(hard));
+    EXPECT_TRUE(both.problems.empty()) << both.problems[0];
+    EXPECT_EQ(both.summary, std::string(kAllWell) + "  hard path=good:3 scribble=bad middle=bad shifted=bad");
+}
+
+struct JudgeFailure {
+    const char* name;
+    FixtureSvg svg;
+    std::string json;
+    std::string summary;
+    const char* message;
+};
+
+FixtureSvg Edited(void (*edit)(FixtureSvg&)) {
+    FixtureSvg svg;
+    edit(svg);
+    return svg;
+}
+
+class JudgeCheckFailure : public JudgeCheck, public ::testing::WithParamInterface<JudgeFailure> {};
+
+TEST_P(JudgeCheckFailure, NamesTheStrokeTheMaskAndWhy) {
+    const auto& c = GetParam();
+    CheckOutcome outcome = JudgeStrokes(Compile(c.svg, c.json));
+    EXPECT_EQ(outcome.summary, c.summary);
+    ASSERT_EQ(outcome.problems.size(), 1u) << outcome.summary;
+    EXPECT_NE(outcome.problems[0].find(c.message), std::string::npos) << outcome.problems[0];
+}
+
+const std::string kJson = test::DefaultLevelJson();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JudgeCheckFailure,
+    ::testing::Values(
+        // Two dots at the ends: the stroke between them runs far from both.
+        JudgeFailure{"SparseHints", Edited([](FixtureSvg& s) {
+                         s.hints = FixtureSvg::Dots({160, 340});
+                     }),
+                     kJson, "judge path=good:1 scribble=bad middle=bad shifted=bad",
+                     "judge: a line along the hint path on the mask is good with 1 star, wanted good with 3 "
+                     "stars (overlap"},
+        JudgeFailure{"SmallHintRadius", FixtureSvg{},
+                     R"({ "title": "Stick", "hintRadius": 12, "penWidth": 8 })",
+                     "judge path=good:1 scribble=bad middle=bad shifted=bad", "px away from the hints"},
+        // The piece lies along the middle row, and so does a careless line.
+        JudgeFailure{"PieceAcrossTheMiddle", Edited([](FixtureSvg& s) {
+                         s.piece = R"(<path d="M60 256 L452 256" stroke="#2d2a32" stroke-width="8"/>)";
+                         s.mask = R"(<rect width="512" height="512" fill="#fff"/>)"
+                                  R"(<rect x="40" y="236" width="144" height="40" fill="#f00"/>)"
+                                  R"(<rect x="184" y="236" width="144" height="40" fill="#0f0"/>)"
+                                  R"(<rect x="328" y="236" width="144" height="40" fill="#00f"/>)";
+                         s.hints = "";
+                         for (int x = 60; x <= 452; x += 28)
+                             s.hints += "<circle cx=\"" + std::to_string(x) + "\" cy=\"256\" r=\"6\"/>";
+                     }),
+                     kJson, "judge path=good:3 scribble=bad middle=good:1 shifted=bad",
+                     "judge: a straight line across the middle on the mask is good with 1 star, wanted bad"},
+        // Zones far wider than the piece (yet small enough for the path to cover a tenth of them):
+        // moving the path off the piece still lands on them.
+        JudgeFailure{"ZonesWiderThanThePiece", Edited([](FixtureSvg& s) {
+                         s.mask = R"(<rect width="512" height="512" fill="#fff"/>)"
+                                  R"(<rect x="240" y="60" width="96" height="100" fill="#f00"/>)"
+                                  R"(<rect x="240" y="160" width="96" height="100" fill="#0f0"/>)"
+                                  R"(<rect x="240" y="260" width="96" height="100" fill="#00f"/>)";
+                     }),
+                     kJson, "judge path=good:3 scribble=bad middle=bad shifted=good:1",
+                     "judge: the hint path shifted by (+64,+64) on the mask is good"},
+        // A big extra zone on the hard mask: the path covers too little of the zones there.
+        JudgeFailure{"HardMaskZoneFarAway", Edited([](FixtureSvg& s) {
+                         s.hardmask =
+                             s.mask + R"(<rect x="360" y="0" width="152" height="512" fill="#f00"/>)";
+                     }),
+                     kJson, std::string(kAllWell) + "  hard path=bad scribble=bad middle=bad shifted=bad",
+                     "judge: a line along the hint path on the hardmask is bad, wanted good with 3 stars"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Levels compile on several threads; the judge is one per process, so they must take turns.
+TEST_F(JudgeCheck, LevelsJudgedOnManyThreadsGetTheirOwnVerdicts) {
+    CompiledLevel good = Compile(FixtureSvg{});
+    FixtureSvg sparse;
+    sparse.hints = FixtureSvg::Dots({160, 340});
+    CompiledLevel bad = Compile(sparse);
+    std::vector<std::future<CheckOutcome>> runs;
+    for (int i = 0; i < 8; ++i)
+        runs.push_back(std::async(std::launch::async, [&, i] { return JudgeStrokes(i % 2 ? bad : good); }));
+    for (int i = 0; i < 8; ++i) {
+        CheckOutcome o = runs[i].get();
+        EXPECT_EQ(o.summary, i % 2 ? "judge path=good:1 scribble=bad middle=bad shifted=bad" : kAllWell) << i;
+        EXPECT_EQ(o.problems.size(), i % 2 ? 1u : 0u) << i;
+    }
+}
+
+TEST_F(JudgeCheck, AFailingJudgementFailsTheBuildNamingTheLevelAndTheCheck) {
+    WriteLevel("001-stick", FixtureSvg{});
+    FixtureSvg sparse;
+    sparse.hints = FixtureSvg::Dots({160, 340});
+    auto failing = WriteLevel("002-sparse", sparse);
+    RunOptions options;
+    options.src = m_root / "src";
+    options.out = m_root / "out";
+    options.extraChecks = StandardExtraChecks();
+    std::ostringstream report, errors;
+    EXPECT_EQ(RunLevels(options, report, errors), 1);
+    EXPECT_NE(
+        report.str().find("001-stick                  ok    zones=RGB    dead=1   hard=no     hints=6   " +
+                          std::string(kAllWell) + "\n"),
+        std::string::npos)
+        << report.str();
+    EXPECT_NE(report.str().find("002-sparse                 FAIL"), std::string::npos) << report.str();
+    EXPECT_NE(errors.str().find((failing / "level.svg").string() + ": judge: a line along the hint path"),
+              std::string::npos)
+        << errors.str();
+    EXPECT_FALSE(std::filesystem::exists(m_root / "out/levels/002-sparse/level.json"));
+    EXPECT_FALSE(std::filesystem::exists(m_root / "out/levels/catalogue.json"));
+}
+
+} // namespace
+} // namespace levelc
