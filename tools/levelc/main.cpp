@@ -7,12 +7,15 @@
 #include "levelc/Build.h"
 #include "levelc/ExtraChecks.h"
 #include "levelc/Icon.h"
+#include "levelc/Judge.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: drawfix-levelc build --src <levels dir> --out <generated dir> [--jobs N]\n"
-                 "       drawfix-levelc check --src <levels dir> [--out <generated dir>] [--jobs N]\n"
+    std::cerr << "usage: drawfix-levelc build --src <levels dir> --out <generated dir> [--jobs N] [--judge "
+                 "<prefab>]\n"
+                 "       drawfix-levelc check --src <levels dir> [--out <generated dir>] [--jobs N] [--judge "
+                 "<prefab>]\n"
                  "       drawfix-levelc icon --svg <in.svg> --out <out.png> --size <pixels>\n";
     return 2;
 }
@@ -58,9 +61,21 @@ int main(int argc, char** argv) {
     options.src = take("src");
     options.out = take("out");
     options.write = command == "build";
-    std::string jobs = take("jobs");
+    std::string jobs = take("jobs"), judgePrefab = take("judge");
     if (!jobs.empty() && !ParseInt(jobs, &options.jobs)) return Usage();
     if (options.src.empty() || (options.write && options.out.empty()) || !args.empty()) return Usage();
-    options.extraChecks = levelc::StandardExtraChecks();
+    // The judge's thresholds from its template in the game's assets, so levels pass as the game judges them.
+    nlohmann::json judgeFields = nlohmann::json::object();
+    if (!judgePrefab.empty()) {
+        std::string error;
+        auto fields = levelc::ReadJudgeFields(judgePrefab, &error);
+        if (!fields) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+        judgeFields = *fields;
+        options.checksKey = " judge " + judgeFields.dump();
+    }
+    options.extraChecks = levelc::StandardExtraChecks(judgeFields);
     return levelc::RunLevels(options, std::cout, std::cerr);
 }

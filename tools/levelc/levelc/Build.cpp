@@ -59,7 +59,7 @@ Outcome ProcessLevel(const LevelSource& source, const RunOptions& options) {
     const fs::path dir = options.out / "levels" / source.key;
     Outcome outcome;
     if (!options.out.empty()) {
-        if (auto stamp = FreshStamp(source, dir)) {
+        if (auto stamp = FreshStamp(source, dir, options.checksKey)) {
             outcome.line = stamp->line;
             outcome.entry = stamp->entry;
             outcome.cached = true;
@@ -69,7 +69,7 @@ Outcome ProcessLevel(const LevelSource& source, const RunOptions& options) {
     // Sampled before compiling so that an edit made during the build is picked up by the next one.
     Stamp stamp;
     stamp.inputs = InputTimes(source);
-    stamp.tool = ToolIdentity();
+    stamp.tool = ToolIdentity() + options.checksKey;
 
     CompileResult compiled = CompileLevel(source);
     LevelReport report = compiled.level ? ValidateLevel(*compiled.level, options.extraChecks)

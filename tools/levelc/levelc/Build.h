@@ -13,6 +13,8 @@ struct RunOptions {
     bool write = true;         // false: validate only
     int jobs = 0;              // 0: one per core
     std::vector<ExtraCheck> extraChecks;
+    std::string checksKey; // what the extra checks read besides the level (the judge's thresholds): a change
+                           // re-checks every level
 };
 
 // Prints one line per level to `report` and each problem as "file: reason" to `errors`.

@@ -30,9 +30,9 @@ std::string Reasons(const Judgement& j) {
 
 // The game's judge on the strokes a player might draw: the hint path must earn three stars, the
 // strokes that ignore the piece must be judged bad. On the mask, and on the hard mask if there is one.
-CheckOutcome JudgeStrokes(const CompiledLevel& level) {
+CheckOutcome JudgeStrokes(const CompiledLevel& level, const nlohmann::json& judgeFields) {
     CheckOutcome outcome;
-    LevelJudge judge(level);
+    LevelJudge judge(level, judgeFields);
     std::vector<bool> masks = {false};
     if (level.hardMask) masks.push_back(true);
     for (bool hard : masks) {
@@ -52,8 +52,8 @@ CheckOutcome JudgeStrokes(const CompiledLevel& level) {
     return outcome;
 }
 
-std::vector<ExtraCheck> StandardExtraChecks() {
-    return {JudgeStrokes};
+std::vector<ExtraCheck> StandardExtraChecks(const nlohmann::json& judgeFields) {
+    return {[judgeFields](const CompiledLevel& level) { return JudgeStrokes(level, judgeFields); }};
 }
 
 } // namespace levelc

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
 #include "engine/SpriteRenderer.h"
@@ -28,6 +29,21 @@ engine::Vec2 ToWorld(PixelPos p) {
 
 } // namespace
 
+std::optional<nlohmann::json> ReadJudgeFields(const std::filesystem::path& prefab, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = prefab.string() + ": " + why;
+        return std::nullopt;
+    };
+    auto text = engine::ReadFile(prefab.string());
+    if (!text) return fail("cannot be read");
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded()) return fail("is not valid JSON");
+    if (auto it = j.find("components"); it != j.end() && it->is_array())
+        for (const auto& c : *it)
+            if (c.is_object() && c.value("type", "") == "GameManager") return c;
+    return fail("has no GameManager component");
+}
+
 struct LevelJudge::World {
     engine::ScopedPrefStore prefs; // nothing the judge touches reaches a real store
     EventManager events;
@@ -40,12 +56,12 @@ struct LevelJudge::World {
     Drawable* canvas = nullptr;
     std::string verdict;
 
-    explicit World(const CompiledLevel& level) {
+    World(const CompiledLevel& level, const nlohmann::json& judgeFields) {
         config.coinsConfig = std::make_shared<CoinsConfig>();
         data.eventManager = &events;
         data.configManager = &config;
         events.m_config = &config;
-        MakeJudge(level.settings);
+        MakeJudge(level.settings, judgeFields);
         MakeLevel(level);
         auto* set = events.NormalGameEvents.get();
         set->OnLineGood.Subscribe(watcher, [this] { verdict = "good"; });
@@ -54,7 +70,7 @@ struct LevelJudge::World {
 
     // The judge and its canvas as the judge's template builds them: 512 canvas pixels over the
     // picture's 10 world units.
-    void MakeJudge(const LevelSettings& settings) {
+    void MakeJudge(const LevelSettings& settings, const nlohmann::json& fields) {
         auto& scene = engine.ActiveScene();
         auto& root = scene.CreateObject("GameManager");
         root.SetActive(false);
@@ -68,6 +84,10 @@ struct LevelJudge::World {
         canvas->m_data = &data;
         canvas->m_eventManager = &events;
         judge = &root.AddComponent<GameManager>();
+        engine::ReadField(fields, "colorPixelsCoef", judge->colorPixelsCoef);
+        engine::ReadField(fields, "whitePixelsCoef", judge->whitePixelsCoef);
+        engine::ReadField(fields, "hintsTouchedCoef", judge->hintsTouchedCoef);
+        engine::ReadField(fields, "outsideHintsMax", judge->outsideHintsMax);
         judge->m_eventManager = &events;
         judge->m_dataManager = &data;
         judge->m_configManager = &config;
@@ -126,8 +146,8 @@ struct LevelJudge::World {
     }
 };
 
-LevelJudge::LevelJudge(const CompiledLevel& level)
-    : m_lock(g_judgeMutex), m_world(std::make_unique<World>(level)) {}
+LevelJudge::LevelJudge(const CompiledLevel& level, const nlohmann::json& judgeFields)
+    : m_lock(g_judgeMutex), m_world(std::make_unique<World>(level, judgeFields)) {}
 
 LevelJudge::~LevelJudge() = default;
 

@@ -1,9 +1,13 @@
 #pragma once
 // The game's own judge, wired headless as the game wires it, drawing strokes on a compiled level.
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "levelc/Level.h"
 
@@ -26,11 +30,17 @@ struct Judgement {
     std::string zonesMissed; // letters of the zones the line never reached
 };
 
+// The fields of the "GameManager" component in the judge's template (its thresholds), so that levels
+// are judged as the game judges them; nothing, with the reason, when the file has no such component.
+std::optional<nlohmann::json> ReadJudgeFields(const std::filesystem::path& prefab, std::string* error);
+
 // One level in the judge. The judge lives in the process-wide engine, so only one exists at a
 // time: a second one, on another thread, waits until the first is gone.
 class LevelJudge {
 public:
-    explicit LevelJudge(const CompiledLevel& level);
+    // judgeFields as ReadJudgeFields gives them; thresholds not named keep the judge's own defaults.
+    explicit LevelJudge(const CompiledLevel& level,
+                        const nlohmann::json& judgeFields = nlohmann::json::object());
     ~LevelJudge();
     LevelJudge(const LevelJudge&) = delete;
     LevelJudge& operator=(const LevelJudge&) = delete;

@@ -77,9 +77,10 @@ bool WriteStamp(const fs::path& dir, const Stamp& s, std::string* error) {
     return WriteTextAtomic(dir / kStampName, j.dump(2) + "\n", error);
 }
 
-std::optional<Stamp> FreshStamp(const LevelSource& source, const fs::path& dir) {
+std::optional<Stamp> FreshStamp(const LevelSource& source, const fs::path& dir,
+                                const std::string& checksKey) {
     auto stamp = ReadStamp(dir);
-    if (!stamp || stamp->tool.empty() || stamp->tool != ToolIdentity() || stamp->inputs.empty() ||
+    if (!stamp || stamp->tool.empty() || stamp->tool != ToolIdentity() + checksKey || stamp->inputs.empty() ||
         stamp->inputs != InputTimes(source) || stamp->entry.key != source.key)
         return std::nullopt;
     std::error_code ec;

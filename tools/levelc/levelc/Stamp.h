@@ -28,7 +28,9 @@ std::string ToolIdentity();
 
 std::optional<Stamp> ReadStamp(const std::filesystem::path& levelOutDir);
 bool WriteStamp(const std::filesystem::path& levelOutDir, const Stamp& stamp, std::string* error);
-// The stamp when it still describes these sources built by this tool with all outputs present.
-std::optional<Stamp> FreshStamp(const LevelSource& source, const std::filesystem::path& levelOutDir);
+// The stamp when it still describes these sources built by this tool (and checksKey) with all outputs
+// present.
+std::optional<Stamp> FreshStamp(const LevelSource& source, const std::filesystem::path& levelOutDir,
+                                const std::string& checksKey = {});
 
 } // namespace levelc

@@ -31,8 +31,9 @@ protected:
         int code;
         std::string report, errors;
     };
-    Run RunBuild(bool write = true) {
+    Run RunBuild(bool write = true, const std::string& checksKey = {}) {
         RunOptions options;
+        options.checksKey = checksKey;
         options.src = m_root / "src";
         options.out = write ? m_root / "out" : fs::path();
         options.write = write;
@@ -161,6 +162,15 @@ TEST_F(Build, OnlyChangedLevelsAreRebuilt) {
               before[Out("levels/002-hard/level.json").string()]);
     EXPECT_EQ(ReadJson("levels/catalogue.json")["levels"][1]["title"], "Harder stick");
     EXPECT_FALSE(fs::exists(leftover));
+}
+
+// New judge thresholds can fail a level whose art has not changed.
+TEST_F(Build, OtherCheckSettingsRecheckEveryLevel) {
+    WriteStandardLevels();
+    ASSERT_EQ(RunBuild(true, "judge A").code, 0);
+    EXPECT_NE(RunBuild(true, "judge A").report.find("0 compiled, 3 unchanged"), std::string::npos);
+    Run other = RunBuild(true, "judge B");
+    EXPECT_NE(other.report.find("3 compiled, 0 unchanged"), std::string::npos) << other.report;
 }
 
 TEST_F(Build, AFailingLevelFailsTheBuildAndWritesNothing) {

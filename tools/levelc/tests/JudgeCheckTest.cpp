@@ -1,3 +1,4 @@
+#include <fstream>
 #include <future>
 #include <sstream>
 
@@ -6,6 +7,7 @@
 #include "Fixtures.h"
 #include "levelc/Build.h"
 #include "levelc/ExtraChecks.h"
+#include "levelc/Judge.h"
 #include "levelc/Level.h"
 
 namespace levelc {
@@ -47,6 +49,7 @@ struct JudgeFailure {
     std::string json;
     std::string summary;
     const char* message;
+    nlohmann::json judgeFields = nlohmann::json::object();
 };
 
 FixtureSvg Edited(void (*edit)(FixtureSvg&)) {
@@ -59,7 +62,7 @@ class JudgeCheckFailure : public JudgeCheck, public ::testing::WithParamInterfac
 
 TEST_P(JudgeCheckFailure, NamesTheStrokeTheMaskAndWhy) {
     const auto& c = GetParam();
-    CheckOutcome outcome = JudgeStrokes(Compile(c.svg, c.json));
+    CheckOutcome outcome = JudgeStrokes(Compile(c.svg, c.json), c.judgeFields);
     EXPECT_EQ(outcome.summary, c.summary);
     ASSERT_EQ(outcome.problems.size(), 1u) << outcome.summary;
     EXPECT_NE(outcome.problems[0].find(c.message), std::string::npos) << outcome.problems[0];
@@ -109,8 +112,50 @@ INSTANTIATE_TEST_SUITE_P(
                              s.mask + R"(<rect x="360" y="0" width="152" height="512" fill="#f00"/>)";
                      }),
                      kJson, std::string(kAllWell) + "  hard path=bad scribble=bad middle=bad shifted=bad",
-                     "judge: a line along the hint path on the hardmask is bad, wanted good with 3 stars"}),
+                     "judge: a line along the hint path on the hardmask is bad, wanted good with 3 stars"},
+        // The judge template's thresholds are the ones that count.
+        JudgeFailure{"StricterHintThreshold",
+                     FixtureSvg{},
+                     kJson,
+                     "judge path=good:2 scribble=bad middle=bad shifted=bad",
+                     "on the mask is good with 2 stars, wanted good with 3 stars",
+                     {{"hintsTouchedCoef", 1.5}}},
+        JudgeFailure{"StricterOverlapThreshold",
+                     FixtureSvg{},
+                     kJson,
+                     "judge path=bad scribble=bad middle=bad shifted=bad",
+                     "a line along the hint path on the mask is bad",
+                     {{"colorPixelsCoef", 0.9}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The game's own judge template: its thresholds are read, and the fixture level passes with them.
+TEST_F(JudgeCheck, ReadsTheThresholdsOfTheGamesJudgeTemplate) {
+    std::string error;
+    auto fields = ReadJudgeFields(DRAWFIX_JUDGE_PREFAB, &error);
+    ASSERT_TRUE(fields) << error;
+    for (const char* key : {"colorPixelsCoef", "whitePixelsCoef", "hintsTouchedCoef", "outsideHintsMax"})
+        EXPECT_TRUE(fields->contains(key)) << key;
+    CheckOutcome outcome = JudgeStrokes(Compile(FixtureSvg{}), *fields);
+    EXPECT_EQ(outcome.summary, kAllWell);
+}
+
+TEST_F(JudgeCheck, AnUnusableJudgeTemplateIsNamedWithTheReason) {
+    const struct {
+        const char* file;
+        const char* text; // nullptr: no file
+        const char* reason;
+    } cases[] = {
+        {"missing.json", nullptr, "cannot be read"},
+        {"broken.json", "{ \"components\": [", "is not valid JSON"},
+        {"other.json", R"({ "components": [ { "type": "Drawable" } ] })", "has no GameManager component"}};
+    for (const auto& c : cases) {
+        auto path = m_root / c.file;
+        if (c.text) std::ofstream(path) << c.text;
+        std::string error;
+        EXPECT_FALSE(ReadJudgeFields(path, &error)) << c.file;
+        EXPECT_EQ(error, path.string() + ": " + c.reason);
+    }
+}
 
 // Levels compile on several threads; the judge is one per process, so they must take turns.
 TEST_F(JudgeCheck, LevelsJudgedOnManyThreadsGetTheirOwnVerdicts) {
