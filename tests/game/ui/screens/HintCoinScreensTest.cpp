@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "ScreensWorld.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/HeaderController.h"
+#include "game/ui/screens/GetCoinsController.h"
+#include "game/ui/screens/HintButtonController.h"
+#include "game/ui/screens/HintVideoUiController.h"
+#include "game/ui/screens/HintsAddUiController.h"
+#include "game/ui/screens/LevelUiController.h"
+
+namespace {
+
+struct Hints : ::testing::Test, screensworld::World {
+    UI::Elements::HintButtonController* hint = nullptr;
+    HintsAddUiController* collect = nullptr;
+    UI::HintVideoUiController* video = nullptr;
+    UI::GetCoinsController* getCoins = nullptr;
+
+    // The level screen's hint button, shown, and the three coin screens.
+    void Make(int lamp) {
+        TalloGameConfig remote;
+        remote.gameplay_lamp = lamp;
+        Start(remote);
+        auto* level = Screen<UI::LevelUiController>("ui/screens/LevelUi.json");
+        collect = Screen<HintsAddUiController>("ui/screens/HintsAdd.json");
+        getCoins = Screen<UI::GetCoinsController>("ui/screens/GetCoins.json");
+        video = Screen<UI::HintVideoUiController>("ui/screens/HintVideo.json");
+        hint = level->m_hintButton;
+        hint->Enable();
+        engine.RunSeconds(0.5);
+    }
+    Hints() {
+        Listen(events.NormalGameEvents->OnHintClicked, "OnHintClicked");
+        Listen(events.NormalGameEvents->OnAskPointsHint, "OnAskPointsHint");
+        Listen(events.NotEnoughCoins, "NotEnoughCoins");
+    }
+    bool HintShown() const { return hint->button->Visible(); }
+};
+
+} // namespace
+
+TEST_F(Hints, BuyingWithCoinsPaysTheCostOrAsksForCoins) {
+    struct Case {
+        int coins;
+        bool videoReady;
+        std::vector<std::string> raised;
+        int left;
+    };
+    const int cost = 25;
+    const Case cases[] = {
+        {cost, true, {"OnHintClicked", "OnAskPointsHint"}, 0},
+        {cost + 7, false, {"OnAskPointsHint"}, 7}, // no video placement: no hint click counted
+        {cost - 1, true, {"NotEnoughCoins"}, cost - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        config.coinsConfig->m_hintCost = cost;
+        Make(1);
+        RewardedReady(c.videoReady);
+        engine.RunFrames(2);
+        data.SetCoins(c.coins);
+        raised.clear();
+        hint->button->Click();
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(data.Coins(), c.left);
+        bool bought = c.coins >= cost;
+        engine.RunSeconds(1);
+        EXPECT_EQ(HintShown(), !bought); // a bought hint puts its button away at once
+        EXPECT_EQ(video->IsShowed(), !bought);
+        EXPECT_EQ(getCoins->IsShowed(), !bought);
+        ClearScene();
+        Tallo::Reset();
+    }
+}
+
+TEST_F(Hints, WithoutCoinsTheHintIsPaidByAVideoAndShownOnlyWhenWatched) {
+    Make(0);
+    EXPECT_FALSE(hint->hintCount->Object().ActiveSelf() && hint->hintCount->Visible());
+    hint->button->Click();
+    EXPECT_TRUE(hint->IsLoading());
+    EXPECT_EQ(raised, std::vector<std::string>{"OnHintClicked"});
+    engine.RunSeconds(1);
+    EXPECT_EQ(raised, std::vector<std::string>{"OnHintClicked"}); // still playing
+    engine.RunSeconds(6);
+    EXPECT_EQ(raised, (std::vector<std::string>{"OnHintClicked", "OnAskPointsHint"}));
+    EXPECT_FALSE(hint->IsLoading());
+    engine.RunSeconds(0.5);
+    EXPECT_FALSE(HintShown());
+}
+
+TEST_F(Hints, AGoodLineCancelsAPendingHintVideoAndTheButtonStays) {
+    Make(0);
+    RewardedReady(false);
+    engine.RunFrames(2);
+    hint->button->Click(); // waits for a video to load, rechecking
+    ASSERT_TRUE(tallo.IsRewardAwaited());
+    events.NormalGameEvents->OnLineGood.Raise();
+    EXPECT_FALSE(tallo.IsRewardAwaited());
+    EXPECT_FALSE(hint->IsLoading());
+    EXPECT_TRUE(HintShown());
+    EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(Hints, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
+    Make(1);
+    data.SetCoins(3);
+    for (int press = 1; press <= 2; ++press) {
+        events.NotEnoughCoins.Raise();
+        engine.RunSeconds(0.5);
+        getCoins->m_getButton->Click();
+        EXPECT_EQ(data.Coins(), 3 + 50 * press);
+        EXPECT_FALSE(getCoins->IsShowed());
+    }
+}
+
+TEST_F(Hints, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {
+    Make(1);
+    data.SetCoins(0);
+    std::vector<int> flights;
+    events.HeaderPanelEvents->PlayCoinsFlightEffect.Subscribe(*this, [&](engine::SceneObject*, int n) { flights.push_back(n); });
+    events.NotEnoughCoins.Raise();
+    engine.RunSeconds(0.5);
+    EXPECT_EQ(video->m_coinsText->Text(), "+40");
+    video->m_videoButton->Click();
+    engine.RunSeconds(7);
+    EXPECT_FALSE(video->IsShowed());
+    ASSERT_TRUE(collect->IsShowed());
+    EXPECT_EQ(collect->m_hintCount->Text(), "+40");
+    EXPECT_TRUE(collect->m_buttonOnlyCollect->Visible());
+    EXPECT_FALSE(collect->m_buttonCollectAndNext->Visible());
+    EXPECT_EQ(data.Coins(), 0); // nothing until collected
+    collect->m_buttonOnlyCollect->Click();
+    EXPECT_EQ(flights, std::vector<int>{40});
+    EXPECT_EQ(data.Coins(), 40);
+    events.HeaderPanelEvents->CoinsEndCollect.Raise();
+    EXPECT_FALSE(collect->IsShowed());
+}
+
+TEST_F(Hints, CoinsShownButNotCollectedAreCreditedWhenTheScreenGoes) {
+    Make(1);
+    data.SetCoins(5);
+    events.CoinsRewarded.Raise(30, true);
+    collect->Object().Destroy();
+    engine.ActiveScene().FlushDestroyed();
+    EXPECT_EQ(data.Coins(), 35);
+}
+
+TEST_F(Hints, TheCollectScreenGivesNothingWithoutTheCoinEconomy) {
+    Make(0);
+    auto* noCoins = Screen<HintsAddUiController>("ui/screens/HintsAdd.json");
+    data.SetCoins(5);
+    engine::Log::Clear();
+    events.CoinsRewarded.Raise(30, false);
+    EXPECT_TRUE(engine::Log::Contains("Trying to give player currency in no-currency mode"));
+    EXPECT_EQ(noCoins->coins, 0);
+    EXPECT_FALSE(noCoins->m_buttonOnlyCollect->Visible());
+    noCoins->Object().Destroy();
+    engine.ActiveScene().FlushDestroyed();
+    EXPECT_EQ(data.Coins(), 5);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The shipped screen templates made over the real assets, with the managers wired
+// by hand and the real SDK (ads ready at once, two seconds long) behind the ads
+// facade. The scene goes before the managers.
+#include <string>
+#include <vector>
+
+#include "../UiWorld.h"
+#include "engine/Template.h"
+#include "game/economy/CoinsPool.h"
+#include "game/publisher/TalloController.h"
+#include "tests/sdk/TalloTestSupport.h"
+
+namespace screensworld {
+
+struct World : uiworld::World, engine::Trackable {
+    TempDir sdkData;
+    TalloController tallo;
+    std::vector<std::string> raised; // events the test listens to, in raise order
+
+    World() {
+        tallo.m_eventManager = &events;
+        tallo.m_configs = &config;
+        container.Bind<TalloController>(&tallo);
+        config.m_videoCoins = std::make_shared<CoinsPool>();
+        config.m_videoCoins->m_pool = {CoinsPool::Entry{40, 1}};
+        // The connection check is not there: every ping is answered online.
+        events.PingStarted.Subscribe(*this, [this] { events.PingResolved.Raise(); });
+    }
+    ~World() { ClearScene(); }
+    // Every screen goes, for a table's next case.
+    void ClearScene() {
+        auto& scene = engine.ActiveScene();
+        for (auto* root : std::vector<engine::SceneObject*>(scene.Roots())) root->Destroy();
+        scene.FlushDestroyed();
+    }
+    // The switches first: screens read some of them when they are made.
+    void Start(const TalloGameConfig& remote) {
+        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        Tallo::SetGameConfigForTesting(remote);
+        tallo.Init();
+    }
+    template <typename T> T* Screen(const std::string& path) {
+        auto t = engine::Template::Load(path);
+        EXPECT_TRUE(t) << path;
+        if (!t) return nullptr;
+        auto* screen = t->Instantiate(engine.ActiveScene(), nullptr, &container)->GetComponent<T>();
+        EXPECT_TRUE(screen) << path;
+        if (screen) screen->Init();
+        return screen;
+    }
+    void Listen(engine::Event<>& event, const std::string& name) {
+        event.Subscribe(*this, [this, name] { raised.push_back(name); });
+    }
+    static void RewardedReady(bool ready) {
+        Tallo::Ads().Configure(TalloAdFormat::Rewarded, {ready, 1.0, 0, 5.0, 2.0, false, 0});
+    }
+};
+
+} // namespace screensworld
