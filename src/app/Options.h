@@ -23,6 +23,7 @@ struct Options {
     long long screenshotEvery = 0;    // a PNG every N frames into screenshotDir
     std::string screenshotDir;
     bool demoScene = false;
+    bool showFps = false;             // the frame-time overlay in the game scene
     bool autoplay = false;            // the scripted player plays level after level
     std::string autoplayPolicy = "good"; // good | mixed (some bad lines first)
     long long levels = -1;            // with autoplay: stop after this many solved levels

@@ -1,5 +1,6 @@
 #include "game/core/ConfigManager.h"
 
+#include "game/debug/DebugConfig.h"
 #include "game/economy/CoinsPool.h"
 #include "game/effects/SoundConfig.h"
 #include "game/levels/LevelConfig.h"
@@ -58,6 +59,7 @@ void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     m_openNewLevelsConfigs = store.Ref<OpenNewLevelsConfig>(j, "m_openNewLevelsConfigs");
     m_ui = store.Ref<UiConfig>(j, "m_ui");
     m_localization = store.Ref<LocalizationConfig>(j, "m_localization");
+    m_debug = store.Ref<DebugConfig>(j, "m_debug");
     m_bonusCoins = store.Ref<CoinsPool>(j, "m_bonusCoins");
     m_videoCoins = store.Ref<CoinsPool>(j, "m_videoCoins");
     m_challengeCoins = store.Ref<CoinsPool>(j, "m_challengeCoins");
