@@ -41,6 +41,18 @@ TEST_F(JudgeCheck, TheFixtureLevelPassesOnBothMasks) {
     CheckOutcome both = JudgeStrokes(Compile(hard));
     EXPECT_TRUE(both.problems.empty()) << both.problems[0];
     EXPECT_EQ(both.summary, std::string(kAllWell) + "  hard path=good:3 scribble=bad middle=bad shifted=bad");
+
+    // A piece near the top-left corner: a mask judged upside down or mirrored would miss it.
+    FixtureSvg corner;
+    corner.piece = R"(<path d="M120 40 L120 195" stroke="#2d2a32" stroke-width="8"/>)";
+    corner.mask = R"(<rect width="512" height="512" fill="#fff"/>)"
+                  R"(<rect x="100" y="30" width="40" height="60" fill="#f00"/>)"
+                  R"(<rect x="100" y="90" width="40" height="50" fill="#0f0"/>)"
+                  R"(<rect x="100" y="140" width="40" height="65" fill="#00f"/>)";
+    corner.hints = FixtureSvg::Dots({45, 85, 125, 165, 190}, 120);
+    CheckOutcome cornered = JudgeStrokes(Compile(corner));
+    EXPECT_TRUE(cornered.problems.empty()) << cornered.problems[0];
+    EXPECT_EQ(cornered.summary, kAllWell);
 }
 
 struct JudgeFailure {
