@@ -104,18 +104,21 @@ void BM_ClassifyThroughEvents(benchmark::State& state) {
 BENCHMARK(BM_ClassifyThroughEvents)->Unit(benchmark::kMicrosecond);
 
 // 1b. The same pixels from an array, classified by a bare loop over the judge's
-// arrays with the same rules (outside test, flat index, drawn test, class, hints).
+// arrays with the same rules and the same work per pixel (outside test, flat index,
+// drawn test, class and zone flags, touched hint points); its results are kept, so
+// none of it can be left out.
 void BM_ClassifyBareLoop(benchmark::State& state) {
     Rig rig(512);
     auto pixels = StampedPixels(StrokeCentres(kFrom, kTo), kPen);
     const auto& classes = rig.judge->targetPixels;
     std::vector<uint8_t> drawn(classes.size());
     const auto hints = rig.judge->hintPositions;
+    std::vector<uint8_t> touched(hints.size());
     const float radius = rig.judge->hintTouchRadius;
     const int size = rig.size;
     for (auto _ : state) {
         int marked = 0, overlap = 0, outsideHints = 0;
-        bool red = false, green = false, blue = false, dead = false;
+        bool red = false, green = false, blue = false, dead = false, all = false;
         Vec2 last{};
         for (Vec2 p : pixels) {
             if ((p.x < 0 || p.y >= size || p.y < 0 || p.x >= size) && !(p == last)) ++marked;
@@ -124,22 +127,31 @@ void BM_ClassifyBareLoop(benchmark::State& state) {
             if (index >= 0 && index < static_cast<int>(classes.size())) {
                 if (drawn[index]) continue;
                 drawn[index] = 1;
-                switch (classes[index]) {
-                case GameManager::MaskClass::Background: ++marked; break;
-                case GameManager::MaskClass::Red: ++overlap; red = true; break;
-                case GameManager::MaskClass::Green: ++overlap; green = true; break;
-                case GameManager::MaskClass::Blue: ++overlap; blue = true; break;
-                case GameManager::MaskClass::Dead: ++overlap; dead = true; break;
-                default: ++overlap; break;
+                if (classes[index] == GameManager::MaskClass::Background) {
+                    ++marked;
+                } else {
+                    ++overlap;
+                    switch (classes[index]) {
+                    case GameManager::MaskClass::Red: red = true; break;
+                    case GameManager::MaskClass::Green: green = true; break;
+                    case GameManager::MaskClass::Blue: blue = true; break;
+                    case GameManager::MaskClass::Dead: dead = true; break;
+                    default: break;
+                    }
+                    all = red && green && blue;
                 }
             }
             bool near = false;
-            for (Vec2 h : hints) near |= Vec2::Distance(p, h) <= radius;
+            for (size_t i = 0; i < hints.size(); ++i)
+                if (Vec2::Distance(p, hints[i]) <= radius) touched[i] = 1, near = true;
             if (!near) ++outsideHints;
         }
-        benchmark::DoNotOptimize(marked + overlap + outsideHints + red + green + blue + dead);
+        benchmark::DoNotOptimize(marked + overlap + outsideHints + red + green + blue + dead + all);
+        benchmark::DoNotOptimize(touched.data());
+        benchmark::ClobberMemory();
         state.PauseTiming();
         std::fill(drawn.begin(), drawn.end(), 0);
+        std::fill(touched.begin(), touched.end(), 0);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));

@@ -3,11 +3,18 @@
 // last equal handler (same object, same member function); a raise walks the list
 // as it was when the raise began, so handlers may subscribe or unsubscribe freely;
 // a handler whose object is gone is never called.
+//
+// Raising is on the per-pixel path of drawing, so it is kept to a walk over the
+// handlers with one indirect call each: member handlers and small callables are
+// stored in the handler itself, and liveness is only looked at after some
+// Trackable was destroyed since the list was last known to be all alive.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -21,11 +28,15 @@ public:
     Trackable() : m_alive(std::make_shared<char>(0)) {}
     Trackable(const Trackable&) : Trackable() {}
     Trackable& operator=(const Trackable&) { return *this; }
-    ~Trackable() = default;
+    ~Trackable() { s_destroyed.fetch_add(1, std::memory_order_relaxed); }
     std::weak_ptr<void> AliveToken() const { return m_alive; }
+
+    // Counts destroyed Trackables: while it stands still, no handler can have died.
+    static uint64_t DestroyedCount() { return s_destroyed.load(std::memory_order_relaxed); }
 
 private:
     std::shared_ptr<char> m_alive;
+    static inline std::atomic<uint64_t> s_destroyed{0};
 };
 
 // Identifies a subscription made with a plain callable, for removal.
@@ -40,57 +51,47 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    template <typename T>
-    void Subscribe(T* object, void (T::*method)(Args...)) {
-        Handler h;
-        h.object = object;
-        h.method = MethodKey(method);
-        Track(h, object);
-        h.fn = [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
-        Add(std::move(h));
+    // A member function of the object's class or of one of its bases.
+    template <typename T, typename C>
+        requires std::is_base_of_v<C, T>
+    void Subscribe(T* object, void (C::*method)(Args...)) {
+        AddMember<T, C, decltype(method), true>(object, method);
     }
 
     // A handler that ignores the payload, for events whose arguments it does not need.
-    template <typename T>
-    void Subscribe(T* object, void (T::*method)()) requires(sizeof...(Args) > 0) {
-        Handler h;
-        h.object = object;
-        h.method = MethodKey(method);
-        Track(h, object);
-        h.fn = [object, method](Args...) { (object->*method)(); };
-        Add(std::move(h));
+    template <typename T, typename C>
+        requires(std::is_base_of_v<C, T> && sizeof...(Args) > 0)
+    void Subscribe(T* object, void (C::*method)()) {
+        AddMember<T, C, decltype(method), false>(object, method);
     }
 
-    template <typename T>
-    void Unsubscribe(T* object, void (T::*method)(Args...)) {
-        Remove(object, MethodKey(method));
+    template <typename T, typename C>
+        requires std::is_base_of_v<C, T>
+    void Unsubscribe(T* object, void (C::*method)(Args...)) {
+        Remove(static_cast<C*>(object), StoredBytes(method));
     }
 
-    template <typename T>
-    void Unsubscribe(T* object, void (T::*method)()) requires(sizeof...(Args) > 0) {
-        Remove(object, MethodKey(method));
+    template <typename T, typename C>
+        requires(std::is_base_of_v<C, T> && sizeof...(Args) > 0)
+    void Unsubscribe(T* object, void (C::*method)()) {
+        Remove(static_cast<C*>(object), StoredBytes(method));
     }
 
     // A callable bound to an owner: never called once the owner is destroyed.
-    SubscriptionId Subscribe(const Trackable& owner, Callback fn) {
-        Handler h;
+    template <typename F>
+        requires std::is_invocable_v<std::decay_t<F>&, Args&...>
+    SubscriptionId Subscribe(const Trackable& owner, F&& fn) {
+        Handler h = MakeCallable(std::forward<F>(fn));
         h.alive = owner.AliveToken();
         h.tracked = true;
-        h.id = ++s_nextId;
-        h.fn = std::move(fn);
-        SubscriptionId id = h.id;
-        Add(std::move(h));
-        return id;
+        return AddCallable(std::move(h));
     }
 
     // A callable with no owner; the caller removes it with its id.
-    SubscriptionId Subscribe(Callback fn) {
-        Handler h;
-        h.id = ++s_nextId;
-        h.fn = std::move(fn);
-        SubscriptionId id = h.id;
-        Add(std::move(h));
-        return id;
+    template <typename F>
+        requires std::is_invocable_v<std::decay_t<F>&, Args&...>
+    SubscriptionId Subscribe(F&& fn) {
+        return AddCallable(MakeCallable(std::forward<F>(fn)));
     }
 
     void Unsubscribe(SubscriptionId id) {
@@ -98,26 +99,32 @@ public:
         auto& hs = m_list->handlers;
         for (size_t i = hs.size(); i-- > 0;) {
             if (hs[i].id == id) {
-                Writable().erase(Writable().begin() + static_cast<ptrdiff_t>(i));
+                auto& w = Writable();
+                w.erase(w.begin() + static_cast<ptrdiff_t>(i));
                 return;
             }
         }
     }
 
     void Raise(Args... args) {
-        if (!m_list || m_list->handlers.empty()) return;
-        // The list seen by this raise; a change during the raise copies it first.
+        if (Trackable::DestroyedCount() != m_allAliveAt) [[unlikely]]
+            Revalidate();
         List* list = m_list.get();
-        ++m_raiseDepth;
-        ++list->iterating;
+        if (!list) return;
         const size_t count = list->handlers.size();
-        for (size_t i = 0; i < count; ++i) {
-            const Handler& h = list->handlers[i];
-            if (h.tracked && h.alive.expired()) continue;
-            h.fn(args...);
+        if (count == 0) return;
+        // The list seen by this raise; a change during the raise copies it first.
+        const Handler* h = list->handlers.data();
+        const Handler* const end = h + count;
+        ++m_raiseDepth;
+        for (; h != end; ++h) {
+            // A handler may destroy objects: from then on each handler's owner is checked.
+            if (Trackable::DestroyedCount() != m_allAliveAt) [[unlikely]]
+                if (h->tracked && h->alive.expired()) continue;
+            h->invoke(*h, args...);
         }
-        --list->iterating;
-        if (--m_raiseDepth == 0) m_retired.clear();
+        if (--m_raiseDepth == 0 && !m_retired.empty()) [[unlikely]]
+            m_retired.clear();
     }
 
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
@@ -129,61 +136,128 @@ public:
     }
 
 private:
-    using Key = std::array<unsigned char, 2 * sizeof(void*)>;
+    // Member function pointers and small callables are kept in the handler's own bytes.
+    using Bytes = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    struct Handler;
+    // Small trivially copyable payloads go by value (in registers), the rest by reference.
+    template <typename A>
+    using Pass = std::conditional_t<std::is_reference_v<A> ||
+                                        (std::is_trivially_copyable_v<A> && sizeof(A) <= 2 * sizeof(void*)),
+                                    A, const std::remove_cv_t<A>&>;
+    using Invoker = void (*)(const Handler&, Pass<Args>...);
 
     struct Handler {
+        Invoker invoke = nullptr;
+        // Member handlers: the object; large callables: their heap copy.
         const void* object = nullptr;
-        Key method{};
+        alignas(void*) Bytes stored{};
         SubscriptionId id = 0;
         bool tracked = false;
         std::weak_ptr<void> alive;
-        Callback fn;
+        std::shared_ptr<void> heap; // owns a large callable
     };
     struct List {
         std::vector<Handler> handlers;
-        int iterating = 0;
     };
 
     template <typename M>
-    static Key MethodKey(M method) {
-        static_assert(sizeof(M) <= sizeof(Key));
-        Key key{};
-        std::memcpy(key.data(), &method, sizeof(M));
-        return key;
+    static Bytes StoredBytes(M value) {
+        static_assert(sizeof(M) <= sizeof(Bytes) && std::is_trivially_copyable_v<M>);
+        Bytes bytes{};
+        std::memcpy(bytes.data(), &value, sizeof(M));
+        return bytes;
     }
 
-    template <typename T>
-    static void Track(Handler& h, T* object) {
+    template <typename C, typename M, bool WithArgs>
+    static void CallMember(const Handler& h, Pass<Args>... args) {
+        M method;
+        std::memcpy(&method, h.stored.data(), sizeof(M));
+        C* object = static_cast<C*>(const_cast<void*>(h.object));
+        if constexpr (WithArgs)
+            (object->*method)(args...);
+        else
+            (object->*method)();
+    }
+
+    template <typename F>
+    static void CallStored(const Handler& h, Pass<Args>... args) {
+        // The handler is an element of a mutable list: calling a mutable callable is fine.
+        (*std::launder(reinterpret_cast<F*>(const_cast<unsigned char*>(h.stored.data()))))(args...);
+    }
+
+    template <typename F>
+    static void CallHeap(const Handler& h, Pass<Args>... args) {
+        (*static_cast<F*>(const_cast<void*>(h.object)))(args...);
+    }
+
+    template <typename T, typename C, typename M, bool WithArgs>
+    void AddMember(T* object, M method) {
+        Handler h;
+        h.invoke = &CallMember<C, M, WithArgs>;
+        h.object = static_cast<C*>(object);
+        h.stored = StoredBytes(method);
         if constexpr (std::is_base_of_v<Trackable, T>) {
             h.alive = static_cast<const Trackable*>(object)->AliveToken();
             h.tracked = true;
         }
+        Add(std::move(h));
+    }
+
+    template <typename Fn>
+    static Handler MakeCallable(Fn&& fn) {
+        using F = std::decay_t<Fn>;
+        Handler h;
+        if constexpr (sizeof(F) <= sizeof(Bytes) && alignof(F) <= alignof(void*) &&
+                      std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>) {
+            ::new (static_cast<void*>(h.stored.data())) F(std::forward<Fn>(fn));
+            h.invoke = &CallStored<F>;
+        } else {
+            auto heap = std::make_shared<F>(std::forward<Fn>(fn));
+            h.object = heap.get();
+            h.heap = std::move(heap);
+            h.invoke = &CallHeap<F>;
+        }
+        return h;
+    }
+
+    SubscriptionId AddCallable(Handler h) {
+        h.id = ++s_nextId;
+        SubscriptionId id = h.id;
+        Add(std::move(h));
+        return id;
     }
 
     std::vector<Handler>& Writable() {
         if (!m_list) m_list = std::make_shared<List>();
-        if (m_list->iterating > 0) {
-            // A raise is walking this list: keep it alive until the outermost raise ends.
+        if (m_raiseDepth > 0) {
+            // A raise may be walking this list: keep it alive until the outermost raise ends.
             m_retired.push_back(m_list);
             m_list = std::make_shared<List>(*m_list);
-            m_list->iterating = 0;
         }
         return m_list->handlers;
     }
 
+    // Outside any raise: drops handlers of destroyed objects, so lists do not grow over
+    // a long run and the next raises need no liveness checks.
+    void Revalidate() {
+        if (m_raiseDepth > 0) return;
+        const uint64_t now = Trackable::DestroyedCount();
+        if (m_list) std::erase_if(m_list->handlers, [](const Handler& x) { return x.tracked && x.alive.expired(); });
+        m_allAliveAt = now;
+    }
+
     void Add(Handler h) {
         auto& hs = Writable();
-        // Drop handlers of destroyed objects so lists do not grow over a long run.
-        if (m_raiseDepth == 0)
-            std::erase_if(hs, [](const Handler& x) { return x.tracked && x.alive.expired(); });
+        if (Trackable::DestroyedCount() != m_allAliveAt) Revalidate();
         hs.push_back(std::move(h));
     }
 
-    void Remove(const void* object, const Key& method) {
+    void Remove(const void* object, const Bytes& method) {
         if (!m_list) return;
         auto& hs = m_list->handlers;
         for (size_t i = hs.size(); i-- > 0;) {
-            if (hs[i].id == 0 && hs[i].object == object && hs[i].method == method) {
+            if (hs[i].id == 0 && hs[i].object == object && hs[i].stored == method) {
                 auto& w = Writable();
                 w.erase(w.begin() + static_cast<ptrdiff_t>(i));
                 return;
@@ -194,6 +268,8 @@ private:
     std::shared_ptr<List> m_list;
     std::vector<std::shared_ptr<List>> m_retired;
     int m_raiseDepth = 0;
+    // The destroyed count at which every handler in the list was known alive.
+    uint64_t m_allAliveAt = ~uint64_t{0};
     static inline SubscriptionId s_nextId = 0;
 };
 

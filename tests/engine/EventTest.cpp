@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,4 +89,106 @@ TEST(Event, NoHandlersDoesNothingAndIdsRemoveLambdas) {
     e.Unsubscribe(id);
     e.Raise(5, 0.f);
     EXPECT_EQ(sum, 3);
+}
+
+namespace {
+
+struct Base : engine::Trackable {
+    std::vector<std::string>* log = nullptr;
+    void Hide() { log->push_back("Base.Hide"); }
+};
+struct Derived : Base {
+    void Show() { log->push_back("Derived.Show"); }
+};
+
+// Destroys its victim when called: the victim's handler later in the same raise must not run.
+struct Killer : engine::Trackable {
+    std::unique_ptr<Listener>* victim = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void Kill(int) {
+        log->push_back("kill");
+        victim->reset();
+    }
+};
+
+} // namespace
+
+TEST(Event, MembersInheritedFromABaseSubscribeAndUnsubscribeThroughTheDerivedObject) {
+    std::vector<std::string> log;
+    Derived d;
+    d.log = &log;
+    Event<> e;
+    e.Subscribe(&d, &Derived::Hide); // a member of Base, named through Derived
+    e.Subscribe(&d, &Derived::Show);
+    e.Raise();
+    e.Unsubscribe(&d, &Derived::Hide);
+    e.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"Base.Hide", "Derived.Show", "Derived.Show"}));
+}
+
+TEST(Event, AnObjectDestroyedDuringARaiseMissesTheRestOfIt) {
+    std::vector<std::string> log;
+    Event<int> e;
+    auto victim = std::make_unique<Listener>();
+    victim->log = &log;
+    victim->name = "v";
+    Listener other;
+    other.log = &log;
+    other.name = "o";
+    Killer killer;
+    killer.victim = &victim;
+    killer.log = &log;
+    int calls = 0;
+    e.Subscribe(killer, [&](int) { ++calls; });
+    e.Subscribe(&killer, &Killer::Kill);
+    e.Subscribe(victim.get(), &Listener::OnValue);
+    e.Subscribe(*victim, [&](int) { ++calls; });
+    e.Subscribe(&other, &Listener::OnValue);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"kill", "o1"}));
+    EXPECT_EQ(calls, 1);
+    // The next raise drops the dead handlers and still calls the living ones.
+    log.clear();
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"kill", "o2"}));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(e.HandlerCount(), 3u);
+}
+
+TEST(Event, HandlersStillRunAfterUnrelatedObjectsAreDestroyed) {
+    // A table of what happens between two raises; every case leaves all handlers alive.
+    const std::vector<std::function<void(Event<int>&)>> between = {
+        [](Event<int>&) {},
+        [](Event<int>&) { auto gone = std::make_unique<engine::Trackable>(); },
+        [](Event<int>& e) {
+            engine::Trackable owner;
+            e.Subscribe(owner, [](int) {}); // subscribed and destroyed
+        },
+    };
+    for (size_t i = 0; i < between.size(); ++i) {
+        Event<int> e;
+        int sum = 0;
+        engine::Trackable owner;
+        e.Subscribe(owner, [&](int v) { sum += v; });
+        auto id = e.Subscribe([&](int v) { sum += 10 * v; });
+        e.Raise(1);
+        between[i](e);
+        e.Raise(2);
+        EXPECT_EQ(sum, 33) << "case " << i;
+        e.Unsubscribe(id);
+        e.Raise(1);
+        EXPECT_EQ(sum, 34) << "case " << i;
+    }
+}
+
+TEST(Event, LargeCallablesAndPayloadsPassedByReference) {
+    Event<const std::string&, std::string> e;
+    std::string seen;
+    std::array<char, 64> padding{}; // too large to be kept inside the handler
+    engine::Trackable owner;
+    e.Subscribe(owner, [&, padding](const std::string& a, std::string b) { seen += a + b + padding[0]; });
+    std::string first = "a";
+    e.Raise(first, "b");
+    e.Raise(first, "c");
+    EXPECT_EQ(seen, std::string("ab") + '\0' + "ac" + '\0');
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Text through SDL2_ttf. Fonts are opened once per file, size and outline.
-// A string with characters the chosen font lacks is set in the fallback font
-// (the CJK one), so Japanese shows even under a Latin style.
+// Each run of characters is set in the first font that has their glyphs: the
+// style's font, then DejaVu Sans, then the CJK one, so digits and Latin letters
+// in Japanese text and Japanese under a Latin style both show. Runs are measured
+// and laid out together: lines wrap and align as one text.
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/Text.h"
 
@@ -13,16 +16,31 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
+// A stretch of text set in one font (a registered font name).
+struct TextRun {
+    std::string font;
+    std::string text;
+    bool operator==(const TextRun&) const = default;
+};
+
 class SdlTextRasterizer : public TextRasterizer {
 public:
     SdlTextRasterizer();
     ~SdlTextRasterizer() override;
     bool Ok() const { return m_ok; }
     std::optional<Image> Render(const TextRequest& request) override;
+    // The runs the text is set in, in order; line breaks stay inside the runs.
+    std::vector<TextRun> Runs(const TextRequest& request);
 
 private:
+    struct Glyph;
+    struct Piece;
+    struct Line;
     TTF_Font* Open(const std::string& name, int size, int outline);
-    bool Covers(TTF_Font* font, const std::string& utf8) const;
+    std::vector<std::string> FontChain(const std::string& style) const;
+    std::vector<Glyph> Shape(const TextRequest& request, const std::vector<TTF_Font*>& fonts);
+    std::vector<Line> Layout(const std::vector<Glyph>& glyphs, const std::string& text,
+                             const std::vector<TTF_Font*>& fonts, int wrap);
 
     bool m_ok = false;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;

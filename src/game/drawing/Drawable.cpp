@@ -1,7 +1,6 @@
 #include "game/drawing/Drawable.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -86,23 +85,22 @@ void Drawable::MarkPixelsToColour(Vec2 centerPixel, int penThickness, engine::Co
 }
 
 void Drawable::Stamp(int cx, int cy, int penThickness, engine::Color32 color) {
-    auto* set = m_eventManager ? m_eventManager->CurrentGameEvents : nullptr;
-    auto* pixelEvent = set && set->OnSetPixel.HasHandlers() ? &set->OnSetPixel : nullptr;
     const int width = PixelWidth();
     const long long count = static_cast<long long>(curColors.size());
-    // x-major, like the judge and the debug tools expect.
-    for (int x = cx - penThickness; x <= cx + penThickness; ++x) {
-        const uint64_t xBits = std::bit_cast<uint32_t>(static_cast<float>(x));
+    for (int x = cx - penThickness; x <= cx + penThickness; ++x)
         for (int y = cy - penThickness; y <= cy + penThickness; ++y) {
-            // The point is built in one 64-bit register so that it is stored whole: the handler
-            // reads it back as one 8-byte load, which two 4-byte stores could not forward.
-            if (pixelEvent)
-                pixelEvent->Raise(
-                    std::bit_cast<Vec2>(xBits | uint64_t{std::bit_cast<uint32_t>(static_cast<float>(y))} << 32));
             // No test of x and y alone: an x past the right edge lands in the next row.
             long long index = static_cast<long long>(y) * width + x;
             if (index >= 0 && index < count) curColors[static_cast<size_t>(index)] = color;
         }
+    auto* set = m_eventManager ? m_eventManager->CurrentGameEvents : nullptr;
+    if (!set || !set->OnSetPixel.HasHandlers()) return;
+    // Raised apart from the painting, so that little is live across the handlers' calls.
+    // x-major, like the judge and the debug tools expect.
+    auto& pixelEvent = set->OnSetPixel;
+    for (int x = cx - penThickness; x <= cx + penThickness; ++x) {
+        const float fx = static_cast<float>(x);
+        for (int y = cy - penThickness; y <= cy + penThickness; ++y) pixelEvent.Raise(Vec2{fx, static_cast<float>(y)});
     }
 }
 

@@ -1,6 +1,8 @@
 #include "game/drawing/GameManager.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -35,6 +37,23 @@ GameManager::MaskClass ClassifyByColour(engine::Color32 pixel) {
     if (c == C::Magenta()) return M::Magenta;
     if (c == C::Black()) return M::Dead;
     return M::Other;
+}
+
+// The largest squared distance whose root is within the radius: comparing squares
+// against it decides exactly as comparing the roots with the radius, without a root.
+float SquareWithin(float radius) {
+    static thread_local float s_radius = -1.f, s_square = -1.f;
+    if (radius == s_radius) return s_square;
+    float square = -1.f; // a negative or NaN radius touches nothing
+    if (radius >= 0) {
+        square = radius * radius;
+        const float up = std::numeric_limits<float>::infinity();
+        while (square > 0 && std::sqrt(square) > radius) square = std::nextafter(square, 0.f);
+        while (square < up && std::sqrt(std::nextafter(square, up)) <= radius) square = std::nextafter(square, up);
+    }
+    s_radius = radius;
+    s_square = square;
+    return square;
 }
 
 } // namespace
@@ -81,9 +100,13 @@ void GameManager::Init() {
 
 // The per-pixel work: constant time, no allocation.
 inline bool GameManager::ClassifyNewPixel(int index) {
-    if (targetPixels.empty() || userPixels.empty()) return false;
-    // Outside the mask: tested against the hint points, never classified.
-    if (index < 0 || index >= static_cast<int>(targetPixels.size())) return true;
+    // One unsigned test for the usual case, a pixel inside the mask (a negative index wraps high).
+    if (static_cast<size_t>(index) >= targetPixels.size()) [[unlikely]] {
+        // Outside the mask: tested against the hint points, never classified.
+        return !targetPixels.empty() && !userPixels.empty();
+    }
+    if (static_cast<size_t>(index) >= userPixels.size()) [[unlikely]]
+        return false;
     uint8_t& drawn = userPixels[static_cast<size_t>(index)];
     if (drawn) return false; // nothing is counted twice
     drawn = 1;
@@ -231,9 +254,10 @@ void GameManager::AddZonesToCheck() {
 void GameManager::TestHints(Vec2 pos) {
     // The list is a public field: bring the touched flags in line if it was replaced directly.
     if (m_hintCanonical.size() != hintPositions.size()) SetHintPositions(hintPositions);
+    const float within = SquareWithin(hintTouchRadius);
     bool near = false;
     for (size_t i = 0; i < hintPositions.size(); ++i) {
-        if (Vec2::Distance(pos, hintPositions[i]) <= hintTouchRadius) {
+        if ((pos - hintPositions[i]).SqrLength() <= within) {
             MarkTouched(i);
             near = true;
         }
