@@ -6,6 +6,7 @@
 
 #include "levelc/Build.h"
 #include "levelc/Checks.h"
+#include "levelc/ExtraChecks.h"
 #include "levelc/Files.h"
 #include "levelc/MaskSnap.h"
 #include "levelc/SvgDocument.h"
@@ -61,6 +62,14 @@ void BM_CompileAndValidate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompileAndValidate)->Unit(benchmark::kMillisecond);
+
+// The game's judge on one level: a fresh judge world and its four strokes, as every level gets.
+void BM_JudgeStrokes(benchmark::State& state) {
+    CompileResult c = CompileLevel(FirstLevel());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JudgeStrokes(*c.level));
+}
+BENCHMARK(BM_JudgeStrokes)->Unit(benchmark::kMillisecond);
 
 // The build that runs on every `cmake --build` when no level changed.
 void BM_NoOpBuild(benchmark::State& state) {
