@@ -66,6 +66,7 @@ void DebugUiController::Init() {
     OnClick(m_prevLevelButton, this, &DebugUiController::OnPrevLevelClicked);
     OnClick(m_nextLevelButton, this, &DebugUiController::OnNextLevelClicked);
     OnClick(m_addMoneyButton, this, &DebugUiController::AddSoftCurrency);
+    if (m_addMoneyButton) m_addMoneyButton->SetTextValue(m_addMoneyValue);
     // The toggle shows the configuration's state before its handler listens, so nothing is raised now.
     if (m_ForceHardModeToggle && m_configs)
         m_ForceHardModeToggle->SetIsOnWithoutNotify(m_configs->forceHardMode);
