@@ -22,6 +22,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventTrace.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/FPS.h"
 #include "game/levels/LevelConfig.h"
 #include "game/effects/pool/EffectManager.h"
 #include "sdk/Tallo.h"
@@ -102,7 +103,7 @@ int RunGame(const Options& o) {
     engine::Engine engine(frontend.MakeClock());
     frontend.Attach(engine);
     engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
-    engine.RegisterScene("Game", [](engine::Scene& s) {
+    engine.RegisterScene("Game", [showFps = o.showFps](engine::Scene& s) {
         // A 10-unit level picture fits the width of a portrait screen with a margin.
         auto& camera = s.CreateObject("Main Camera").AddComponent<engine::Camera>();
         camera.orthographicSize = 10.f;
@@ -111,6 +112,7 @@ int RunGame(const Options& o) {
                                                   "config/PoolEffects.json");
         s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
         s.CreateObject("LoadGame").AddComponent<LoadGame>();
+        if (showFps) s.CreateObject("FPS").AddComponent<FPS>();
     });
 
     TalloSettings sdk;
