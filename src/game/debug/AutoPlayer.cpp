@@ -9,7 +9,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/drawing/HintComponent.h"
+#include "game/debug/ScreenButtons.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/ui/ButtonController.h"
 
 namespace autoplay {
 
@@ -35,6 +37,13 @@ std::deque<PointerFrame> StrokeThrough(const std::vector<engine::Vec2>& points, 
     return frames;
 }
 
+void Apply(engine::Input& input, const PointerFrame& frame) {
+    if (frame.down)
+        input.PointerDown(frame.position);
+    else
+        input.PointerUp(frame.position);
+}
+
 std::deque<PointerFrame> BadStroke(engine::Vec2 screen) {
     engine::Vec2 a{screen.x * 0.06f, screen.y * 0.06f}, b{screen.x * 0.16f, screen.y * 0.09f};
     return StrokeThrough({a, b, {a.x, b.y}}, 3);
@@ -55,13 +64,9 @@ public:
                 return Result::Skip;
             }
         }
-        auto f = m_frames.front();
+        ctx.pointer = m_frames.front().position;
+        Apply(ctx.input, m_frames.front());
         m_frames.pop_front();
-        ctx.pointer = f.position;
-        if (f.down)
-            ctx.input.PointerDown(f.position);
-        else
-            ctx.input.PointerUp(f.position);
         return m_frames.empty() ? Result::Done : Result::Continue;
     }
 
@@ -87,6 +92,7 @@ void RegisterScriptCommands() {
             }
             return std::make_unique<DrawHintStep>(ScriptData());
         });
+    RegisterClickCommand();
 }
 
 void SetScriptData(DataManager* data) { ScriptData() = data; }
@@ -98,26 +104,40 @@ namespace {
 constexpr double kSettleSeconds = 1.0;
 // The finish and the next level are given this long to come from the game's own flow.
 constexpr double kFlowPatience = 3.0;
+// A person does not tap twice within this.
+constexpr double kTapGap = 0.4;
+// How long a wanted hint is waited for: its button's delay, or a video and the coin screens.
+constexpr double kHintPatience = 25.0;
+// The buttons that move the game on, in the order they are preferred on one screen:
+// the logo's play, the home screen's draw, the win screen's next, the coin screens, and
+// any popup's close.
+const std::vector<std::string> kOnwardButtons = {"Play", "Draw", "Next", "CollectNext", "Collect", "Watch", "Get", "Close"};
+const std::vector<std::string> kHintButton = {"Hint"};
 } // namespace
 
 AutoPlayer::AutoPlayer(EventManager& events, DataManager& data, Policy policy, int levelsToSolve)
     : m_events(events), m_data(data), m_policy(policy), m_levelsToSolve(levelsToSolve) {
     events.OnGameStarted.Subscribe(this, &AutoPlayer::OnGameStarted);
+    events.OnGameLoaded.Subscribe(this, &AutoPlayer::OnGameLoaded);
     events.OnForkFinished.Subscribe(this, &AutoPlayer::OnForkFinished);
-    events.NormalGameEvents->OnLineGood.Subscribe(this, &AutoPlayer::OnNormalLineGood);
     for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {
         set->OnLevelStarted.Subscribe(this, &AutoPlayer::OnLevelStarted);
         set->OnLineGood.Subscribe(this, &AutoPlayer::OnLineGood);
         set->OnLineBad.Subscribe(this, &AutoPlayer::OnLineBad);
+        set->OnHideLevel.Subscribe(this, &AutoPlayer::OnHideLevel);
         set->OnLevelFinished.Subscribe(this, &AutoPlayer::OnLevelFinished);
+        set->OnAskPointsHint.Subscribe(this, &AutoPlayer::OnAskPointsHint);
     }
 }
 
 void AutoPlayer::OnGameStarted() { m_gameStarted = true; }
+void AutoPlayer::OnGameLoaded() { m_gameLoaded = true; }
 
 void AutoPlayer::OnLevelStarted() {
     ++m_levelsStarted;
     m_badLinesThisLevel = 0;
+    m_hintUntil = -1;
+    m_hintPressed = false;
     m_phase = Phase::Settling;
     m_phaseStart = engine::Engine::Get().Time().UnscaledTime();
     m_stroke.clear();
@@ -130,86 +150,118 @@ void AutoPlayer::OnLineGood() {
     m_levelFinished = false;
     m_forkFinished = false;
     m_hiddenAt = -1;
-}
-
-// Until the win screen plays its part, the player keeps its level bookkeeping:
-// the next level is the one after the solved one, stored at once when progress
-// is saved on a good line.
-void AutoPlayer::OnNormalLineGood() {
-    if (m_data.IsBonusLevelNow) return;
-    m_nextLevelNumber = m_data.LevelNumber() + 1;
-    if (m_data.configManager && m_data.configManager->SaveProgressOnLineGood()) m_data.SetLevelNumber(m_nextLevelNumber);
+    m_hintUntil = -1;
 }
 
 void AutoPlayer::OnLineBad() {
+    double now = engine::Engine::Get().Time().UnscaledTime();
     ++m_badLinesThisLevel;
+    // The mixed player asks for help after its bad line.
+    if (m_policy == Policy::Mixed && m_badLinesThisLevel == 1) m_hintUntil = now + kHintPatience;
     m_phase = Phase::Settling;
-    m_phaseStart = engine::Engine::Get().Time().UnscaledTime() - kSettleSeconds + 0.3;
+    m_phaseStart = now - kSettleSeconds + 0.3;
 }
 
-void AutoPlayer::OnLevelFinished() { m_levelFinished = true; }
+void AutoPlayer::OnHideLevel() {
+    if (m_hiddenAt < 0) m_hiddenAt = engine::Engine::Get().Time().UnscaledTime();
+}
+
+void AutoPlayer::OnLevelFinished() {
+    if (m_phase == Phase::Finishing && !m_levelFinished) ++m_finished;
+    m_levelFinished = true;
+}
+
 void AutoPlayer::OnForkFinished() { m_forkFinished = true; }
+void AutoPlayer::OnAskPointsHint() { m_hintUntil = -1; }
+
+void AutoPlayer::StartTap(engine::Vec2 at, double now) {
+    m_stroke = autoplay::Tap(at);
+    m_lastTap = now;
+}
+
+bool AutoPlayer::FeedPointer(engine::Input& input) {
+    if (m_stroke.empty()) return false;
+    autoplay::Apply(input, m_stroke.front());
+    m_stroke.pop_front();
+    return true;
+}
+
+bool AutoPlayer::PressScreens(engine::Engine& engine, double now) {
+    if (now - m_lastTap < kTapGap) return false;
+    auto* button = autoplay::FrontButton(engine.ActiveScene(), kOnwardButtons);
+    if (!button) return false;
+    StartTap(autoplay::ButtonCentre(*button), now);
+    return true;
+}
+
+// A wanted hint: press its button once it is up, then wait for the dots.
+bool AutoPlayer::WaitForHint(engine::Engine& engine, double now) {
+    if (m_hintUntil < 0 || now > m_hintUntil) return false;
+    if (now - m_lastTap < kTapGap) return true;
+    if (auto* button = autoplay::FrontButton(engine.ActiveScene(), kHintButton)) {
+        StartTap(autoplay::ButtonCentre(*button), now);
+        m_hintPressed = true;
+        return true;
+    }
+    // Before the first press the button may never come (a tutorial level): the wait is short.
+    if (!m_hintPressed && now - m_phaseStart > 8.0) m_hintUntil = -1;
+    return m_hintUntil >= 0;
+}
 
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
     double now = engine.Time().UnscaledTime();
     auto& input = engine.Input();
+    if (FeedPointer(input)) {
+        if (m_phase == Phase::Drawing && m_stroke.empty()) {
+            m_phase = Phase::Judging;
+            m_phaseStart = now;
+        }
+        return;
+    }
+    if (m_phase == Phase::Drawing) m_phase = Phase::Judging;
     switch (m_phase) {
     case Phase::WaitingForGame:
         if (!m_gameStarted) return;
-        // Leaving the logo screen: the game proper begins.
-        m_events.OnGameLoaded.Raise();
-        m_phase = Phase::WaitingForLevel;
+        m_phase = Phase::Entering;
         m_phaseStart = now;
         return;
-    case Phase::WaitingForLevel:
+    case Phase::Entering:
+        if (PressScreens(engine, now)) return;
+        // Until the logo screen is there to leave, the player leaves it.
+        if (!m_gameLoaded && now - m_phaseStart > kFlowPatience) m_events.OnGameLoaded.Raise();
         // Entering the normal mode loads the player's level; until the after-level
         // flow answers that, the player asks for it.
-        if (m_levelsStarted == 0 && now - m_phaseStart > kFlowPatience) {
+        if (m_gameLoaded && m_levelsStarted == 0 && now - m_phaseStart > 2 * kFlowPatience) {
             m_events.LoadFirstLevel.Raise();
             m_phaseStart = now + 1e9;
         }
         return;
     case Phase::Settling:
+        if (PressScreens(engine, now) || autoplay::ModalScreenShown(engine.ActiveScene())) return;
         if (now - m_phaseStart < kSettleSeconds || !m_data.IsDrawing || !m_data.CanDraw()) return;
+        if (WaitForHint(engine, now)) return;
         if (m_policy == Policy::Mixed && m_levelsStarted % 3 == 0 && m_badLinesThisLevel == 0)
             m_stroke = autoplay::BadStroke(engine.GetPlatform().ScreenSize());
         else
             m_stroke = autoplay::StrokeThrough(autoplay::HintPathOnScreen(m_data), 4);
         if (m_stroke.empty()) return;
         m_phase = Phase::Drawing;
-        [[fallthrough]];
-    case Phase::Drawing: {
-        auto f = m_stroke.front();
-        m_stroke.pop_front();
-        if (f.down)
-            input.PointerDown(f.position);
-        else
-            input.PointerUp(f.position);
-        if (m_stroke.empty()) {
-            m_phase = Phase::Judging;
-            m_phaseStart = now;
-        }
+        FeedPointer(input);
         return;
-    }
+    case Phase::Drawing:
     case Phase::Judging:
         if (now - m_phaseStart > kFlowPatience) m_phase = Phase::Settling; // no verdict: draw again
         return;
     case Phase::Finishing:
-        if (Done()) return;
-        // Moving on: hide the level; the game's flow finishes it and forks to the
-        // next. What the flow does not do yet within its time, the player does.
+        if (Done() || PressScreens(engine, now)) return;
+        // The win screen moves a normal level on; other levels are moved on by their
+        // own screens, which the player stands in for until they are there.
         if (m_hiddenAt < 0) {
-            if (now - m_phaseStart < 0.8) return;
-            if (m_data.Mode == GameMode::Normal && m_nextLevelNumber >= 0) m_data.NextLevelNumber = m_nextLevelNumber;
-            m_nextLevelNumber = -1;
-            m_events.CurrentGameEvents->OnHideLevel.Raise();
-            m_hiddenAt = now;
+            bool ownScreen = m_data.Mode == GameMode::Normal && !m_data.IsBonusLevelNow;
+            if (!ownScreen && now - m_phaseStart > 2 * kFlowPatience) m_events.CurrentGameEvents->OnHideLevel.Raise();
             return;
         }
-        if (!m_levelFinished && now - m_hiddenAt > kFlowPatience) {
-            m_events.FinishLevel();
-            m_levelFinished = true;
-        }
+        if (!m_levelFinished && now - m_hiddenAt > kFlowPatience) m_events.FinishLevel();
         if (m_levelFinished && !m_forkFinished && now - m_hiddenAt > 2 * kFlowPatience) {
             m_forkFinished = true;
             m_events.OnForkFinished.Raise();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 
@@ -25,6 +26,8 @@ struct PointerFrame {
 std::vector<engine::Vec2> HintPathOnScreen(const DataManager& data);
 // Down at the first point, through the others over framesPerSegment frames each, then up.
 std::deque<PointerFrame> StrokeThrough(const std::vector<engine::Vec2>& points, int framesPerSegment);
+// Puts one gesture frame into the pointer: down (or moved while down) or up there.
+void Apply(engine::Input& input, const PointerFrame& frame);
 // A short scribble in the bottom-left corner of the screen: a line judged bad.
 std::deque<PointerFrame> BadStroke(engine::Vec2 screenSize);
 
@@ -35,6 +38,10 @@ void SetScriptData(DataManager* data);
 
 } // namespace autoplay
 
+// Plays through the real screens as a person would: presses play and the
+// home screen's draw button, draws each level's hint path, waits for the win
+// screen and presses next, and answers the coin screens. The mixed policy
+// draws a bad line first on every third level and then buys a hint.
 class AutoPlayer : public engine::Trackable {
 public:
     enum class Policy { Good, Mixed };
@@ -43,31 +50,43 @@ public:
     // Shapes the pointer for the frame about to run and moves the game along.
     void BeforeFrame(engine::Engine& engine);
     int Solved() const { return m_solved; }
-    bool Done() const { return m_levelsToSolve >= 0 && m_solved >= m_levelsToSolve; }
+    // Done once the last level to solve has been finished (its next level is on its way).
+    bool Done() const { return m_levelsToSolve >= 0 && m_finished >= m_levelsToSolve; }
 
 private:
-    enum class Phase { WaitingForGame, WaitingForLevel, Settling, Drawing, Judging, Finishing };
+    enum class Phase { WaitingForGame, Entering, Settling, Drawing, Judging, Finishing };
     void OnGameStarted();
+    void OnGameLoaded();
     void OnLevelStarted();
     void OnLineGood();
-    void OnNormalLineGood();
     void OnLineBad();
+    void OnHideLevel();
     void OnLevelFinished();
     void OnForkFinished();
+    void OnAskPointsHint();
+    // Presses the first known button of the screen in front; true while a press is under way.
+    bool PressScreens(engine::Engine& engine, double now);
+    bool FeedPointer(engine::Input& input);
+    bool WaitForHint(engine::Engine& engine, double now);
+    void StartTap(engine::Vec2 at, double now);
 
     EventManager& m_events;
     DataManager& m_data;
     Policy m_policy;
     int m_levelsToSolve;
     int m_solved = 0;
+    int m_finished = 0;
     int m_levelsStarted = 0;
     int m_badLinesThisLevel = 0;
     Phase m_phase = Phase::WaitingForGame;
     double m_phaseStart = 0;
     double m_hiddenAt = -1;
-    int m_nextLevelNumber = -1;
+    double m_lastTap = -1e9;
+    double m_hintUntil = -1;
     bool m_gameStarted = false;
+    bool m_gameLoaded = false;
     bool m_levelFinished = false;
     bool m_forkFinished = false;
+    bool m_hintPressed = false;
     std::deque<autoplay::PointerFrame> m_stroke;
 };

@@ -17,6 +17,12 @@ void GetCoinsController::Init() {
     SetInstantlyVisible(false);
 }
 
+void GetCoinsController::Show() {
+    BaseUiController::Show();
+    for (auto* button : {m_getButton, m_closeButton})
+        if (button) button->ShowHideButton(true);
+}
+
 void GetCoinsController::OnGetClicked() { OnCoinsRewarded(true); }
 
 void GetCoinsController::OnCoinsRewarded(bool reward) {

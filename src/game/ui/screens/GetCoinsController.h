@@ -17,6 +17,8 @@ public:
     ButtonController* m_getButton = nullptr;
 
     void Init() override;
+    // Its buttons come up with it.
+    void Show() override;
     void OnGetClicked();
     void OnCoinsRewarded(bool reward);
 

@@ -22,6 +22,12 @@ void HintVideoUiController::Init() {
     PickCoinsAmount();
 }
 
+void HintVideoUiController::Show() {
+    BaseUiController::Show();
+    for (auto* button : {m_videoButton, m_backButton})
+        if (button) button->ShowHideButton(true);
+}
+
 void HintVideoUiController::PickCoinsAmount() {
     auto* pool = m_configs ? m_configs->VideoCoins() : nullptr;
     coinsAmount = pool ? pool->PickRandom() : 0;

@@ -19,6 +19,8 @@ public:
     int coinsAmount = 0;
 
     void Init() override;
+    // Its buttons come up with it.
+    void Show() override;
     void PickCoinsAmount();
     void OnVideoClicked();
     void OnHintRewarded(bool success);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScreensWorld.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
@@ -35,7 +37,7 @@ struct Hints : ::testing::Test, screensworld::World {
         Listen(events.NormalGameEvents->OnAskPointsHint, "OnAskPointsHint");
         Listen(events.NotEnoughCoins, "NotEnoughCoins");
     }
-    bool HintShown() const { return hint->button->Visible(); }
+    bool HintShown() const { return autoplay::FullyShown(*hint->button); }
 };
 
 } // namespace
@@ -89,17 +91,35 @@ TEST_F(Hints, WithoutCoinsTheHintIsPaidByAVideoAndShownOnlyWhenWatched) {
     EXPECT_FALSE(HintShown());
 }
 
-TEST_F(Hints, AGoodLineCancelsAPendingHintVideoAndTheButtonStays) {
-    Make(0);
-    RewardedReady(false);
-    engine.RunFrames(2);
-    hint->button->Click(); // waits for a video to load, rechecking
-    ASSERT_TRUE(tallo.IsRewardAwaited());
-    events.NormalGameEvents->OnLineGood.Raise();
-    EXPECT_FALSE(tallo.IsRewardAwaited());
-    EXPECT_FALSE(hint->IsLoading());
-    EXPECT_TRUE(HintShown());
-    EXPECT_TRUE(raised.empty());
+TEST_F(Hints, AGoodLineAModeChangeOrTheTimeoutCancelsAPendingHintVideo) {
+    struct Case {
+        const char* name;
+        std::function<void(EventManager&)> raise;
+        bool buttonStays; // the level screen puts the button away on a good line
+    };
+    const Case cases[] = {
+        {"good line", [](EventManager& e) { e.NormalGameEvents->OnLineGood.Raise(); }, false},
+        {"challenge good line", [](EventManager& e) { e.ChallengeGameEvents->OnLineGood.Raise(); }, true},
+        {"mode ended", [](EventManager& e) { e.NormalGameEvents->EndedGameMode.Raise(); }, true},
+        {"timeout", [](EventManager& e) { e.ChallengeModeEvents->UpdateTimer(0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(0);
+        RewardedReady(false);
+        engine.RunFrames(2);
+        raised.clear();
+        hint->button->Click(); // waits for a video to load, rechecking
+        ASSERT_TRUE(tallo.IsRewardAwaited());
+        c.raise(events);
+        EXPECT_FALSE(tallo.IsRewardAwaited());
+        EXPECT_FALSE(hint->IsLoading());
+        engine.RunSeconds(1);
+        EXPECT_EQ(HintShown(), c.buttonStays);
+        EXPECT_TRUE(raised.empty());
+        ClearScene();
+        Tallo::Reset();
+    }
 }
 
 TEST_F(Hints, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
@@ -108,6 +128,8 @@ TEST_F(Hints, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
     for (int press = 1; press <= 2; ++press) {
         events.NotEnoughCoins.Raise();
         engine.RunSeconds(0.5);
+        ASSERT_TRUE(autoplay::FullyShown(*getCoins->m_getButton));
+        EXPECT_TRUE(autoplay::FullyShown(*getCoins->m_closeButton));
         getCoins->m_getButton->Click();
         EXPECT_EQ(data.Coins(), 3 + 50 * press);
         EXPECT_FALSE(getCoins->IsShowed());
@@ -121,13 +143,15 @@ TEST_F(Hints, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {
     events.HeaderPanelEvents->PlayCoinsFlightEffect.Subscribe(*this, [&](engine::SceneObject*, int n) { flights.push_back(n); });
     events.NotEnoughCoins.Raise();
     engine.RunSeconds(0.5);
-    EXPECT_EQ(video->m_coinsText->Text(), "+40");
+    EXPECT_EQ(video->m_coinsText->Text(), "Watch a video for 40 coins");
+    ASSERT_TRUE(autoplay::FullyShown(*video->m_videoButton));
+    EXPECT_TRUE(autoplay::FullyShown(*video->m_backButton));
     video->m_videoButton->Click();
     engine.RunSeconds(7);
     EXPECT_FALSE(video->IsShowed());
     ASSERT_TRUE(collect->IsShowed());
     EXPECT_EQ(collect->m_hintCount->Text(), "+40");
-    EXPECT_TRUE(collect->m_buttonOnlyCollect->Visible());
+    EXPECT_TRUE(autoplay::FullyShown(*collect->m_buttonOnlyCollect));
     EXPECT_FALSE(collect->m_buttonCollectAndNext->Visible());
     EXPECT_EQ(data.Coins(), 0); // nothing until collected
     collect->m_buttonOnlyCollect->Click();

@@ -59,7 +59,7 @@ struct Screens : ::testing::Test, screensworld::World {
         data.LineRating = rating;
         events.NormalGameEvents->OnLineGood.Raise();
     }
-    bool HintShown() const { return level->m_hintButton->button->Visible(); }
+    bool HintShown() const { return autoplay::FullyShown(*level->m_hintButton->button); }
     std::string Star(int i) const { return win->m_stars[i]->CurrentState(); }
 };
 
@@ -162,8 +162,8 @@ TEST_F(Screens, ReplayButtonAndItsPriceFollowTheRatingAndTheSwitches) {
         StartLevel(false);
         GoodLine(c.rating);
         engine.RunSeconds(1.5);
-        EXPECT_TRUE(win->m_nextButton->Visible());
-        EXPECT_EQ(win->m_replayButton->Visible(), c.replayShown);
+        EXPECT_TRUE(autoplay::FullyShown(*win->m_nextButton));
+        EXPECT_EQ(autoplay::FullyShown(*win->m_replayButton), c.replayShown);
         if (c.replayShown) EXPECT_EQ(win->m_replayVideoIcon->Object().ActiveSelf(), c.videoMark);
         ClearScene();
         Tallo::Reset();

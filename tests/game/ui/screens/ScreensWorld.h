@@ -7,6 +7,7 @@
 
 #include "../UiWorld.h"
 #include "engine/Template.h"
+#include "game/debug/ScreenButtons.h"
 #include "game/economy/CoinsPool.h"
 #include "game/publisher/TalloController.h"
 #include "tests/sdk/TalloTestSupport.h"
