@@ -14,6 +14,7 @@
 #include "engine/Paths.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
+#include "engine/Template.h"
 #include "engine/headless/InputScript.h"
 #include "engine/ui/Pointer.h"
 #include "game/core/AppManager.h"
@@ -102,7 +103,11 @@ int RunGame(const Options& o) {
     } forgetManagersLast;
     engine::Engine engine(frontend.MakeClock());
     frontend.Attach(engine);
-    engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
+    engine.RegisterScene("Loading", [](engine::Scene& s) {
+        s.CreateObject("Loading").AddComponent<LoadingScene>();
+        // The loading bar; the logo screen of the game scene goes on from where it stops.
+        if (auto bar = engine::Template::Load("ui/screens/Loading.json")) bar->Instantiate(s);
+    });
     engine.RegisterScene("Game", [showFps = o.showFps](engine::Scene& s) {
         // A 10-unit level picture fits the width of a portrait screen with a margin.
         auto& camera = s.CreateObject("Main Camera").AddComponent<engine::Camera>();

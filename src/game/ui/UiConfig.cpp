@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "game/core/Animation.h"
+#include "game/ui/screens/ConnectionErrorConfig.h"
 
 namespace {
 
@@ -44,4 +45,6 @@ void UiConfig::Load(const engine::Json& j, engine::ConfigStore& store) {
     m_burgerRotation = store.RefOrInline<Animations::AnimationConfig>(j, "m_burgerRotation");
     m_settingsGroupSlide = store.RefOrInline<Animations::AnimationConfig>(j, "m_settingsGroupSlide");
     m_burgerAlpha = store.RefOrInline<Animations::AnimationConfig>(j, "m_burgerAlpha");
+    m_noConnectionError = store.RefOrInline<ConnectionErrorConfig>(j, "m_noConnectionError");
+    m_badConnectionError = store.RefOrInline<ConnectionErrorConfig>(j, "m_badConnectionError");
 }

@@ -32,7 +32,7 @@ public:
     std::shared_ptr<Animations::AnimationConfig> m_burgerRotation;
     std::shared_ptr<Animations::AnimationConfig> m_settingsGroupSlide;
     std::shared_ptr<Animations::AnimationConfig> m_burgerAlpha; // not read
-    // Loaded by the popups that use them.
+    // The two variants of the connection popup.
     std::shared_ptr<ConnectionErrorConfig> m_noConnectionError;
     std::shared_ptr<ConnectionErrorConfig> m_badConnectionError;
 

@@ -85,6 +85,21 @@ struct World {
         return engine::Template::FromJson(t, "")->Instantiate(engine.ActiveScene(), nullptr, &container);
     }
     template <typename T> T* MakeWith(const json& t) { return Make(t)->GetComponent<T>(); }
+    // A screen from its template, made and initialised as the screen manager does at start-up.
+    template <typename T> T* Screen(const std::string& path) {
+        auto prefab = engine::Template::Load(path);
+        if (!prefab) return nullptr;
+        auto* screen = prefab->Instantiate(engine.ActiveScene(), nullptr, &container)->GetComponent<T>();
+        if (screen) screen->Init();
+        return screen;
+    }
+    // Frames of the game loop: the SDK's step, then the engine's.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Tallo::Step();
+            engine.StepVirtual();
+        }
+    }
     // The remote switches for this test.
     static void Remote(int lamp, int challenge) {
         TalloGameConfig remote;

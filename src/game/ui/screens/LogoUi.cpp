@@ -1,0 +1,70 @@
+#include "game/ui/screens/LogoUi.h"
+
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/EventManager.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/UiRefs.h"
+
+namespace UI {
+
+DRAWFIX_REGISTER_COMPONENT(LogoUi);
+
+void LogoUi::Awake() {
+    SetIsShowed(true); // up from the start, as authored, until it destroys itself
+    SetEnabled(false);
+    SetCanvasGroupValue(false, m_showOnLoad);
+}
+
+void LogoUi::Init() {
+    if (m_events) m_events->LevelLoadStarted.Subscribe(this, &LogoUi::OnLevelLoadStarted);
+    if (m_playButton) m_playButton->OnClicked.Subscribe(this, &LogoUi::OnPlayButtonClicked);
+    if (m_playButton) m_playButton->ShowHideButtonInstant(false);
+}
+
+void LogoUi::OnLevelLoadStarted(std::shared_ptr<engine::AsyncOperation> load) {
+    if (isLoading || !load) return;
+    isLoading = true; // only the first load is shown, even one that is already done
+    m_load = std::move(load);
+    SetEnabled(true);
+    auto alive = AliveToken();
+    m_load->OnCompleted([this, alive](engine::AsyncOperation&) {
+        if (!alive.expired()) OnLevelStarted();
+    });
+}
+
+void LogoUi::Update() {
+    if (m_load && m_progressBar) m_progressBar->SetFillAmount(m_load->Progress() * 0.19999999f + 0.8f);
+}
+
+void LogoUi::OnLevelStarted() {
+    if (m_progressBar) m_progressBar->SetFillAmount(1);
+    SwitchState(true, m_showOnLoad, m_hideOnLoad);
+    if (m_skipPlayButton)
+        OnPlayButtonClicked();
+    else if (m_playButton)
+        m_playButton->ShowHideButton(true);
+}
+
+void LogoUi::OnPlayButtonClicked() {
+    if (Object().IsDestroyed()) return;
+    Object().Destroy();
+    if (m_events) m_events->OnGameLoaded.Raise();
+}
+
+void LogoUi::OnDestroy() {
+    if (m_events) m_events->LevelLoadStarted.Unsubscribe(this, &LogoUi::OnLevelLoadStarted);
+}
+
+void LogoUi::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    BaseUiController::Deserialize(j, ctx);
+    m_playButton = ComponentField<ButtonController>(j, "m_playButton", ctx);
+    m_progressBar = ComponentField<engine::UiImage>(j, "m_progressBar", ctx);
+    m_hideOnLoad = ComponentField<engine::CanvasGroup>(j, "m_hideOnLoad", ctx);
+    m_showOnLoad = ComponentField<engine::CanvasGroup>(j, "m_showOnLoad", ctx);
+    engine::ReadField(j, "m_skipPlayButton", m_skipPlayButton);
+}
+
+} // namespace UI

@@ -1,0 +1,47 @@
+#pragma once
+// The logo screen while the first level loads: its bar goes on from where the
+// loading scene's bar stopped (80 %), and when the level is ready it either goes
+// at once or offers the play button. It destroys itself as the game proper starts.
+//
+// Template fields (besides the screen's): "m_playButton" (ButtonController
+// "@path"), "m_progressBar" (filled UiImage "@path"), "m_hideOnLoad",
+// "m_showOnLoad" (CanvasGroup "@path"), "m_skipPlayButton" (default true).
+#include <memory>
+
+#include "game/ui/BaseUiController.h"
+
+namespace engine {
+class AsyncOperation;
+class UiImage;
+} // namespace engine
+class ButtonController;
+
+namespace UI {
+
+class LogoUi : public BaseUiController {
+public:
+    ButtonController* m_playButton = nullptr;
+    engine::UiImage* m_progressBar = nullptr;
+    engine::CanvasGroup* m_hideOnLoad = nullptr;
+    engine::CanvasGroup* m_showOnLoad = nullptr;
+    bool m_skipPlayButton = true;
+
+    bool IsLoading() const { return isLoading; }
+
+    void Init() override;
+    void OnLevelLoadStarted(std::shared_ptr<engine::AsyncOperation> load);
+    void OnLevelStarted();
+    void OnPlayButtonClicked();
+
+    // Not the base's hook: the logo stays visible as authored.
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+
+private:
+    std::shared_ptr<engine::AsyncOperation> m_load;
+    bool isLoading = false;
+};
+
+} // namespace UI

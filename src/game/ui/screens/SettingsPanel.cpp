@@ -1,0 +1,163 @@
+#include "game/ui/screens/SettingsPanel.h"
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/UiConfig.h"
+#include "game/ui/UiRefs.h"
+#include "sdk/Tallo.h"
+
+namespace UI::Elements {
+
+DRAWFIX_REGISTER_COMPONENT(SettingsPanel);
+
+namespace {
+void OnClick(ButtonController* button, SettingsPanel* panel, void (SettingsPanel::*handler)()) {
+    if (button) button->OnClicked.Subscribe(panel, handler);
+}
+} // namespace
+
+void SettingsPanel::Awake() {
+    const Animations::AnimationConfig* slide = &m_fallbackAnimation;
+    const Animations::AnimationConfig* turn = &m_fallbackAnimation;
+    if (m_uiConfig && m_uiConfig->m_settingsGroupSlide) slide = m_uiConfig->m_settingsGroupSlide.get();
+    if (m_uiConfig && m_uiConfig->m_burgerRotation) turn = m_uiConfig->m_burgerRotation.get();
+    slideAnimation = std::make_unique<Animations::PropertyAnimation>(
+        &Object(), slide, [this](float v) { UpdateGroupSlide(v); });
+    slideAnimation->StartValue = 0;
+    slideAnimation->EndValue = 1;
+    slideAnimation->SetProgress(0); // placed closed at once
+    burgerRotationAnimation = std::make_unique<Animations::PropertyAnimation>(
+        &Object(), turn, [this](float v) { UpdateBurgerRotation(v); });
+    burgerRotationAnimation->StartValue = 0;
+    burgerRotationAnimation->EndValue = m_uiConfig ? m_uiConfig->m_burgerMaxRotation : 0;
+
+    OnClick(m_burgerButton, this, &SettingsPanel::ToggleGroup);
+    OnClick(m_soundButton, this, &SettingsPanel::ToggleSound);
+    OnClick(m_musicButton, this, &SettingsPanel::ToggleMusic);
+    OnClick(m_vibroButton, this, &SettingsPanel::ToggleVibro);
+    OnClick(m_debugButton, this, &SettingsPanel::ToggleDebug);
+    OnClick(m_gdprButton, this, &SettingsPanel::RevokeGDPR);
+    if (m_eventManager) {
+        m_eventManager->SoundStateChanged.Subscribe(this, &SettingsPanel::UpdateIcons);
+        m_eventManager->VibroStateChanged.Subscribe(this, &SettingsPanel::UpdateIcons);
+        m_eventManager->MusicStateChanged.Subscribe(this, &SettingsPanel::UpdateIcons);
+    }
+    UpdateIcons();
+}
+
+// After the buttons' own creation, which leaves them unshown.
+void SettingsPanel::Start() {
+    // Buttons that are always there come up at once; the consent button waits for
+    // the group to open and ask the SDK.
+    for (auto* button : {m_burgerButton, m_soundButton, m_musicButton, m_vibroButton})
+        if (button) button->ShowHideButtonInstant(true);
+    if (m_gdprButton) m_gdprButton->ShowHideButtonInstant(false);
+    if (m_debugButton) m_debugButton->ShowHideButtonInstant(m_showDebugButton);
+    UpdateIcons();
+}
+
+void SettingsPanel::UpdateIcons() {
+    if (!m_dataManager) return;
+    if (m_soundButton) m_soundButton->SetOnOffState(m_dataManager->IsSoundOn());
+    if (m_vibroButton) m_vibroButton->SetOnOffState(m_dataManager->IsVibroOn());
+    if (m_musicButton) m_musicButton->SetOnOffState(m_dataManager->IsMusicOn());
+}
+
+void SettingsPanel::ToggleSound() {
+    if (m_dataManager) m_dataManager->SetIsSoundOn(!m_dataManager->IsSoundOn());
+}
+
+void SettingsPanel::ToggleMusic() {
+    if (m_dataManager) m_dataManager->SetIsMusicOn(!m_dataManager->IsMusicOn());
+}
+
+void SettingsPanel::ToggleVibro() {
+    if (m_dataManager) m_dataManager->SetIsVibroOn(!m_dataManager->IsVibroOn());
+}
+
+void SettingsPanel::ToggleDebug() {
+    bool wasRequested = debugState;
+    debugState = !debugState;
+    if (!m_eventManager) return;
+    if (wasRequested)
+        m_eventManager->DebugHideRequested.Raise();
+    else
+        m_eventManager->DebugShowRequested.Raise();
+}
+
+void SettingsPanel::RevokeGDPR() {
+    Tallo::revokeGdprConsent();
+    if (m_gdprButton) m_gdprButton->SetVisible(false);
+}
+
+void SettingsPanel::ToggleGroup() {
+    burgerRotationAnimation->Start();
+    slideAnimation->Start([this] { InvertGroupAnimation(); });
+    if (m_debugButton) m_debugButton->SetVisible(false);
+    if (m_gdprButton) {
+        auto applicable = Tallo::isGdprApplicable();
+        m_gdprButton->ShowHideButtonInstant(applicable.has_value() && *applicable);
+    }
+}
+
+void SettingsPanel::InvertGroupAnimation() {
+    for (auto* animation : {slideAnimation.get(), burgerRotationAnimation.get()})
+        std::swap(animation->StartValue, animation->EndValue);
+    opened = !opened;
+}
+
+void SettingsPanel::UpdateGroupSlide(float slide) {
+    if (!m_buttonGroup) return;
+    auto pivot = m_buttonGroup->Pivot();
+    pivot.y = slide;
+    m_buttonGroup->SetPivot(pivot);
+}
+
+void SettingsPanel::UpdateBurgerRotation(float rotation) {
+    if (m_burgerButton) m_burgerButton->Object().SetLocalRotation(rotation);
+}
+
+void SettingsPanel::Show() {
+    if (!opened) ToggleGroup();
+}
+
+void SettingsPanel::Hide() {
+    if (opened) ToggleGroup();
+}
+
+SettingsPanel* SettingsPanel::FromField(const nlohmann::json& j, const char* key,
+                                        engine::TemplateContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end()) return nullptr;
+    if (it->is_string() && it->get<std::string>().starts_with("@"))
+        return ctx.ComponentRef<SettingsPanel>(*it);
+    auto prefab = UiConfig::ReadTemplate(*it);
+    if (!prefab) return nullptr;
+    auto& root = ctx.Root();
+    auto* panel =
+        prefab->Instantiate(root.GetScene(), &root, ctx.GetContainer())->GetComponent<SettingsPanel>();
+    if (!panel)
+        engine::Log::Error("The settings panel template of '" + root.Name() + "' has no SettingsPanel.");
+    return panel;
+}
+
+void SettingsPanel::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    m_eventManager = ctx.Config<EventManager>();
+    m_dataManager = ctx.Config<DataManager>();
+    if (auto* configs = ctx.Config<ConfigManager>()) m_uiConfig = configs->m_ui.get();
+    m_burgerButton = UI::ComponentField<ButtonController>(j, "m_burgerButton", ctx);
+    m_vibroButton = UI::ComponentField<ButtonController>(j, "m_vibroButton", ctx);
+    m_soundButton = UI::ComponentField<ButtonController>(j, "m_soundButton", ctx);
+    m_musicButton = UI::ComponentField<ButtonController>(j, "m_musicButton", ctx);
+    m_gdprButton = UI::ComponentField<ButtonController>(j, "m_gdprButton", ctx);
+    m_debugButton = UI::ComponentField<ButtonController>(j, "m_debugButton", ctx);
+    m_buttonGroup = UI::ComponentField<engine::RectTransform>(j, "m_buttonGroup", ctx);
+    engine::ReadField(j, "m_showDebugButton", m_showDebugButton);
+}
+
+} // namespace UI::Elements

@@ -1,0 +1,78 @@
+#pragma once
+// The fold-out settings group: a burger button that turns while the group of
+// toggles (sound, music, vibration), the consent withdrawal and the debug button
+// slides open or shut.
+//
+// Template fields: "m_burgerButton", "m_vibroButton", "m_soundButton",
+// "m_musicButton", "m_gdprButton", "m_debugButton" (ButtonController "@path"),
+// "m_buttonGroup" (RectTransform "@path"; its pivot's y slides 0 closed, 1 open),
+// "m_showDebugButton" (the debug button is there until the group is first used).
+// The slide and turn come from the screen settings (UiConfig).
+#include <memory>
+
+#include "engine/SceneObject.h"
+#include "game/core/Animation.h"
+
+namespace engine {
+class RectTransform;
+}
+class ButtonController;
+class DataManager;
+class EventManager;
+class UiConfig;
+
+namespace UI::Elements {
+
+class SettingsPanel : public engine::Component {
+public:
+    EventManager* m_eventManager = nullptr;
+    DataManager* m_dataManager = nullptr;
+    UiConfig* m_uiConfig = nullptr;
+    ButtonController* m_burgerButton = nullptr;
+    ButtonController* m_vibroButton = nullptr;
+    ButtonController* m_soundButton = nullptr;
+    ButtonController* m_musicButton = nullptr;
+    ButtonController* m_gdprButton = nullptr;
+    ButtonController* m_debugButton = nullptr;
+    engine::RectTransform* m_buttonGroup = nullptr;
+    bool m_showDebugButton = false;
+
+    bool Opened() const { return opened; }
+    bool DebugState() const { return debugState; }
+    const Animations::PropertyAnimation* SlideAnimation() const { return slideAnimation.get(); }
+    const Animations::PropertyAnimation* BurgerRotationAnimation() const {
+        return burgerRotationAnimation.get();
+    }
+
+    void UpdateIcons();
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleVibro();
+    void ToggleDebug();
+    void RevokeGDPR();
+    void ToggleGroup();
+    void InvertGroupAnimation();
+    void UpdateGroupSlide(float slide);
+    void UpdateBurgerRotation(float rotation);
+    void Show();
+    void Hide();
+
+    // The panel a screen names at key: "@path" of one in the screen's template, or
+    // a panel template (path or inline) made as the last child of the screen's root.
+    static SettingsPanel* FromField(const nlohmann::json& fields, const char* key,
+                                    engine::TemplateContext& ctx);
+
+    void Awake() override;
+    void Start() override;
+    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+
+private:
+    bool opened = false;
+    bool debugState = false;
+    // Used when the screen settings lack the slide or the turn.
+    Animations::AnimationConfig m_fallbackAnimation;
+    std::unique_ptr<Animations::PropertyAnimation> slideAnimation;
+    std::unique_ptr<Animations::PropertyAnimation> burgerRotationAnimation;
+};
+
+} // namespace UI::Elements

@@ -1,0 +1,26 @@
+#include "game/ui/screens/SettingsUiController.h"
+
+#include "engine/Template.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
+#include "game/ui/screens/SettingsPanel.h"
+
+namespace UI {
+
+DRAWFIX_REGISTER_COMPONENT(SettingsUiController);
+
+void SettingsUiController::Init() {
+    bool visible = !(m_configs && m_configs->CanChallenge());
+    SetInstantlyVisible(visible);
+    SetIsShowed(visible);
+    if (m_events && m_settingsPanel)
+        m_events->NormalGameEvents->BeforeLevelFinished.Subscribe(m_settingsPanel,
+                                                                  &Elements::SettingsPanel::Hide);
+}
+
+void SettingsUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+    BaseUiController::Deserialize(j, ctx);
+    m_settingsPanel = Elements::SettingsPanel::FromField(j, "m_settingsPanel", ctx);
+}
+
+} // namespace UI
