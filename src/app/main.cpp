@@ -1,11 +1,40 @@
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/GameRunner.h"
 #include "app/Options.h"
 
+namespace {
+
+// The folders and files named on the command line that the run cannot do without:
+// a clear error before starting rather than a run that silently lacks them.
+bool CheckPaths(const Options& o, std::string& error) {
+    std::error_code ec;
+    for (const auto* dir : {&o.assetsDir, &o.generatedDir}) {
+        if (!dir->empty() && !std::filesystem::is_directory(*dir, ec)) {
+            error = (dir == &o.assetsDir ? "--assets '" : "--generated '") + *dir + "' is not a folder";
+            return false;
+        }
+    }
+    if (!o.logFile.empty()) {
+        FILE* log = std::fopen(o.logFile.c_str(), "a");
+        if (!log) {
+            error = "cannot write the log file '" + o.logFile + "'";
+            return false;
+        }
+        std::fclose(log);
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails (and is reported) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = ParseOptions(args, error);
@@ -16,6 +45,10 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(UsageText(), stdout);
         return 0;
+    }
+    if (!CheckPaths(*options, error)) {
+        std::fprintf(stderr, "drawfix: %s\n", error.c_str());
+        return 2;
     }
     return RunGame(*options);
 }

@@ -11,15 +11,23 @@ Image::Image(int width, int height, Color32 fill)
 
 void Image::Fill(Color32 c) { std::fill(m_pixels.begin(), m_pixels.end(), c); }
 
+constexpr int kMaxSide = 8192;
+
+// Checked on the header before decoding: a small file can claim a size whose pixels
+// would take gigabytes.
+static bool SizeInRange(bool known, int w, int h, std::string* error) {
+    if (!known || (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)) return true;
+    if (error) *error = "image size out of range";
+    return false;
+}
+
 static std::optional<Image> FromStb(unsigned char* data, int w, int h, std::string* error) {
     if (!data) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
         return std::nullopt;
     }
-    constexpr int kMaxSide = 8192;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (!SizeInRange(true, w, h, error)) {
         stbi_image_free(data);
-        if (error) *error = "image size out of range";
         return std::nullopt;
     }
     Image img(w, h);
@@ -32,13 +40,18 @@ static std::optional<Image> FromStb(unsigned char* data, int w, int h, std::stri
 
 std::optional<Image> Image::LoadPng(const std::string& path, std::string* error) {
     int w = 0, h = 0, n = 0;
+    const bool known = stbi_info(path.c_str(), &w, &h, &n) != 0;
+    if (!SizeInRange(known, w, h, error)) return std::nullopt;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     return FromStb(data, w, h, error);
 }
 
 std::optional<Image> Image::DecodePng(const uint8_t* bytes, size_t size, std::string* error) {
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+    const int length = static_cast<int>(size);
+    const bool known = stbi_info_from_memory(bytes, length, &w, &h, &n) != 0;
+    if (!SizeInRange(known, w, h, error)) return std::nullopt;
+    unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &n, 4);
     return FromStb(data, w, h, error);
 }
 

@@ -31,6 +31,25 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+// One entry is one line: bytes from outside (a key in a downloaded file, a line
+// of a script) print their control characters as \xNN, so they can neither start
+// a new line nor send a terminal an escape sequence.
+void PrintLine(FILE* out, LogLevel level, std::string_view message) {
+    std::string line;
+    line.reserve(message.size());
+    for (unsigned char ch : message) {
+        if (ch < 0x20 || ch == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            line += "\\x";
+            line += hex[ch >> 4];
+            line += hex[ch & 15];
+        } else {
+            line += static_cast<char>(ch);
+        }
+    }
+    std::fprintf(out, "[%s] %s\n", LevelName(level), line.c_str());
+}
+
 } // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
@@ -42,10 +61,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     s.entries.push_back({level, std::string(message)});
     if (s.entries.size() > kMaxEntries) s.entries.pop_front();
-    if (s.echo && level >= s.echoLevel)
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    if (s.echo && level >= s.echoLevel) PrintLine(stderr, level, message);
     if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        PrintLine(s.file, level, message);
         std::fflush(s.file);
     }
 }

@@ -221,7 +221,10 @@ struct PrefStore::Impl {
         const int rc = sqlite3_step(get);
         if (rc == SQLITE_ROW) {
             const int type = sqlite3_column_int(get, 0);
-            if (type != static_cast<int>(want) || !accept(get)) WarnOnce(key, TypeName(type), TypeName(static_cast<int>(want)));
+            if (type != static_cast<int>(want))
+                WarnOnce(key, TypeName(type), TypeName(static_cast<int>(want)));
+            else if (!accept(get)) // the right type, but a value it cannot hold
+                WarnOnce(key, "a damaged value", TypeName(static_cast<int>(want)));
         } else if (rc != SQLITE_DONE) {
             WarnOnce("", "", Describe(db, rc));
         }

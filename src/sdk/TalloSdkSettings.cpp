@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Assets.h"
+#include "sdk/TalloLanguage.h"
 
 namespace {
 
@@ -121,6 +122,11 @@ TalloSdkSettings TalloSdkSettings::FromJson(const Json& document, std::vector<st
         s.stringsFolder = "strings";
     }
     strings.String("fallbackLanguage", s.fallbackLanguage, 16);
+    // The code names the fallback table's file, so only a language's own code will do.
+    if (TalloLanguageFromCode(s.fallbackLanguage) == TalloLanguage::Unknown) {
+        strings.Problem("fallbackLanguage");
+        s.fallbackLanguage = "en";
+    }
 
     auto consent = root.Section("consent");
     consent.String("gdprApplicable", s.gdprApplicable, 16);

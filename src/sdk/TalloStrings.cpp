@@ -57,6 +57,10 @@ void TalloStrings::Load(TalloLanguage language, const std::string& folder, const
     m_language = language;
     m_table = ReadTable(folder, TalloLanguageCode(language));
     m_fallback = fallbackCode == TalloLanguageCode(language) ? Table{} : ReadTable(folder, fallbackCode);
+    // Without the fallback's table, every string the language lacks shows its key.
+    const std::string fallbackFile = folder + "/" + fallbackCode + ".json";
+    if (!fallbackCode.empty() && engine::Assets::IsSafeRelative(fallbackFile) && !engine::Assets::Resolve(fallbackFile))
+        engine::Log::Warning("String table '" + fallbackFile + "' of the fallback language is missing.");
     m_reported.clear();
     m_loaded = true;
 }

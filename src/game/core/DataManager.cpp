@@ -1,5 +1,6 @@
 #include "game/core/DataManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,8 @@ void DataManager::SetCoins(int value) {
     eventManager->OnCoinsUpdatedDiff.Raise(value - old);
 }
 
-int DataManager::LevelNumber() const { return Prefs().GetInt(Level_Key, 0); }
+// A negative level has no level to show: the game could never start one.
+int DataManager::LevelNumber() const { return std::max(0, Prefs().GetInt(Level_Key, 0)); }
 void DataManager::SetLevelNumber(int value) { Prefs().SetInt(Level_Key, value); }
 int DataManager::OpenedLevels() const { return Prefs().GetInt(OpenedLevels_Key, 0); }
 void DataManager::SetOpenedLevels(int value) { Prefs().SetInt(OpenedLevels_Key, value); }

@@ -58,14 +58,54 @@ void RemoteLevelConfig::Load(const engine::Json& j, engine::ConfigStore&) {
 
 } // namespace Level
 
+namespace {
+
+// A catalogue entry: an object whose key and template, when present, are text.
+bool UsableEntry(const engine::Json& e) {
+    if (!e.is_object()) return false;
+    auto fits = [&](const char* field, bool (engine::Json::*is)() const noexcept) {
+        auto it = e.find(field);
+        return it == e.end() || ((*it).*is)();
+    };
+    return fits("key", &engine::Json::is_string) && fits("template", &engine::Json::is_string) &&
+           fits("tutorial", &engine::Json::is_boolean) && fits("tutorialSpeed", &engine::Json::is_number);
+}
+
+// The usable entries of a catalogue list; the others are named in the log and left out.
+std::vector<const engine::Json*> CatalogueEntries(const engine::Json& catalogue, const char* list,
+                                                  const std::string& file) {
+    std::vector<const engine::Json*> entries;
+    auto it = catalogue.find(list);
+    if (it == catalogue.end()) return entries;
+    if (!it->is_array()) {
+        engine::Log::Error("Level catalogue '" + file + "': '" + list + "' is not a list; its levels are left out.");
+        return entries;
+    }
+    size_t skipped = 0;
+    for (const auto& e : *it) {
+        if (UsableEntry(e))
+            entries.push_back(&e);
+        else
+            ++skipped;
+    }
+    if (skipped)
+        engine::Log::Error("Level catalogue '" + file + "': " + std::to_string(skipped) + " entries of '" + list +
+                           "' have fields of the wrong type; they are left out.");
+    return entries;
+}
+
+} // namespace
+
 void LevelSequence::Load(const engine::Json& j, engine::ConfigStore& store) {
     Levels.clear();
     if (auto it = j.find("catalogue"); it != j.end() && it->is_string()) {
-        auto catalogue = engine::Assets::ReadJson(it->get<std::string>());
+        const std::string file = it->get<std::string>();
+        auto catalogue = engine::Assets::ReadJson(file);
         bool byKey = j.value("catalogueKeys", false);
-        if (catalogue && catalogue->contains("levels") && (*catalogue)["levels"].is_array()) {
-            for (const auto& entry : (*catalogue)["levels"]) {
-                if (!entry.is_object()) continue;
+        if (catalogue && !catalogue->is_object()) engine::Log::Error("Level catalogue '" + file + "' is not a JSON object.");
+        if (catalogue && catalogue->is_object()) {
+            for (const auto* listed : CatalogueEntries(*catalogue, "levels", file)) {
+                const auto& entry = *listed;
                 if (byKey) {
                     auto c = std::make_shared<Level::RemoteLevelConfig>();
                     c->m_objectPrefab = entry.value("key", std::string());
@@ -107,12 +147,10 @@ std::optional<std::string> Addressables::PathOf(const std::string& key) {
     auto& map = CatalogueMap();
     if (!map) {
         map.emplace();
-        if (auto catalogue = engine::Assets::ReadJson(kCatalogue)) {
-            for (const char* list : {"levels", "bonus"}) {
-                if (!catalogue->contains(list) || !(*catalogue)[list].is_array()) continue;
-                for (const auto& e : (*catalogue)[list])
-                    if (e.is_object()) (*map)[e.value("key", std::string())] = e.value("template", std::string());
-            }
+        if (auto catalogue = engine::Assets::ReadJson(kCatalogue); catalogue && catalogue->is_object()) {
+            for (const char* list : {"levels", "bonus"})
+                for (const auto* e : CatalogueEntries(*catalogue, list, kCatalogue))
+                    (*map)[e->value("key", std::string())] = e->value("template", std::string());
         }
     }
     auto it = map->find(key);

@@ -3,11 +3,14 @@
 # challenges, bonus levels and packages, and reads of the stored progress.
 # Source it after setting exe, assets and work.
 
+# The connection check pings loopback only, also when a script is run by hand.
+export DRAWFIX_PING_ADDRESS=127.0.0.1
+
 # make_endless_assets DIR: the executable's generated assets as links, plus a
 # configuration whose level sequence starts over after the last level.
 make_endless_assets() {
   local dir="$1" generated
-  generated="$(cd "$(dirname "$exe")" && pwd)/generated"
+  generated="$(readlink -f "$(dirname "$exe")/generated")" # a link in a build that borrows them
   [ -f "$generated/levels/catalogue.json" ] || { echo "no compiled levels in $generated"; return 1; }
   cp -rs "$generated" "$dir"
   mkdir -p "$dir/config"

@@ -1,0 +1,171 @@
+// Inputs from outside the game that once ended badly: each is read with a clear
+// message and defaults where the game can go on (tests/e2e/bad_input.sh tries
+// them against the executable).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/ConfigStore.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "game/levels/LevelConfig.h"
+#include "sdk/TalloSdkSettings.h"
+#include "tests/engine/TempDir.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct BadInput : ::testing::Test {
+    TempDir dir;
+    void SetUp() override { engine::Log::Clear(); }
+    void TearDown() override {
+        engine::Log::SetFile("");
+        engine::Log::Clear();
+        engine::Assets::SetRoots("assets", "");
+        Addressables::Reset();
+    }
+};
+
+// A key from a downloaded file or a line of a script is logged with its bytes: a
+// newline must not forge a second entry, an escape must not reach the terminal.
+TEST_F(BadInput, LoggedOutsideBytesStayOnOneLineWithoutControlCharacters) {
+    const auto file = dir.Path() / "log.txt";
+    engine::Log::SetFile(file.string());
+    engine::Log::Warning(std::string("Remote switch 'a\n[error] forged\x1b[2J\x7f") + '\0' +
+                         "z' has the wrong type.");
+    engine::Log::SetFile("");
+
+    const std::string text = ReadAll(file);
+    EXPECT_EQ(text,
+              "[warning] Remote switch 'a\\x0a[error] forged\\x1b[2J\\x7f\\x00z' has the wrong type.\n");
+    // Kept as it was for whoever reads the entries in the process.
+    EXPECT_TRUE(engine::Log::Contains("a\n[error] forged\x1b"));
+}
+
+// A PNG header claiming a size past the limit: refused before any pixel is decoded,
+// where a 50 kB file could otherwise claim gigabytes of pixels.
+TEST_F(BadInput, ImageHeaderPastTheSizeLimitIsRefusedBeforeDecoding) {
+    auto be32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    struct Case {
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{20000, 20000}, Case{8193, 1}, Case{1, 9000}}) {
+        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        be32(png, 13);
+        png.insert(png.end(), {'I', 'H', 'D', 'R'});
+        be32(png, c.width);
+        be32(png, c.height);
+        png.insert(png.end(), {1, 0, 0, 0, 0}); // one bit, grey: the smallest pixels to claim
+        be32(png, 0);                           // the checksum is not checked
+        // No image data: a decoder that went past the header would report that instead.
+        std::string error;
+        EXPECT_FALSE(engine::Image::DecodePng(png.data(), png.size(), &error));
+        EXPECT_EQ(error, "image size out of range") << c.width << "x" << c.height;
+
+        const auto file = dir.Path() / "claim.png";
+        WriteAll(file, std::string(png.begin(), png.end()));
+        error.clear();
+        EXPECT_FALSE(engine::Image::LoadPng(file.string(), &error));
+        EXPECT_EQ(error, "image size out of range") << c.width << "x" << c.height;
+    }
+}
+
+// Catalogue entries with fields of the wrong type are left out with an error naming
+// the catalogue; the good ones still make the sequence and resolve by key.
+TEST_F(BadInput, CatalogueEntriesOfTheWrongTypeAreLeftOutAndNamed) {
+    WriteAll(dir.Path() / "levels/catalogue.json", R"({
+        "levels": [
+            {"key": "a", "template": "levels/a/level.json"},
+            {"key": 5, "template": "levels/b/level.json"},
+            7,
+            {"key": "c", "template": ["levels/c/level.json"]},
+            {"key": "d", "template": "levels/d/level.json", "tutorial": "yes"},
+            {"key": "e", "template": "levels/e/level.json", "tutorial": true, "tutorialSpeed": 2}
+        ],
+        "bonus": [{"key": 9}, {"key": "bonus-a", "template": "levels/bonus-a/level.json"}]
+    })");
+    engine::Assets::SetRoots(dir.Str(), "");
+
+    for (bool byKey : {false, true}) {
+        engine::Log::Clear();
+        engine::ConfigStore store;
+        LevelSequence sequence;
+        sequence.Load(engine::Json{{"catalogue", "levels/catalogue.json"}, {"catalogueKeys", byKey}}, store);
+        ASSERT_EQ(sequence.Count(), 2) << "by key: " << byKey;
+        EXPECT_EQ(sequence.Levels[0]->Key(), "a");
+        EXPECT_EQ(sequence.Levels[1]->Key(), "e");
+        EXPECT_TRUE(sequence.Levels[1]->IsTutorial());
+        EXPECT_TRUE(engine::Log::Contains("Level catalogue 'levels/catalogue.json': 4 entries of 'levels'"));
+    }
+    EXPECT_EQ(Addressables::PathOf("bonus-a"), "levels/bonus-a/level.json");
+    EXPECT_EQ(Addressables::PathOf("e"), "levels/e/level.json");
+    EXPECT_FALSE(Addressables::PathOf("b"));
+    EXPECT_TRUE(engine::Log::Contains("1 entries of 'bonus'"));
+
+    engine::Log::Clear();
+    WriteAll(dir.Path() / "levels/catalogue.json", R"({"levels": 5})");
+    engine::ConfigStore store;
+    LevelSequence sequence;
+    sequence.Load(engine::Json{{"catalogue", "levels/catalogue.json"}}, store);
+    EXPECT_EQ(sequence.Count(), 0);
+    EXPECT_TRUE(engine::Log::Contains("Level catalogue 'levels/catalogue.json': 'levels' is not a list"));
+}
+
+// A stored value of the right type that the getter cannot hold is named as damaged,
+// not as "an int, not an int".
+TEST_F(BadInput, StoredValueOutOfRangeIsReportedAsDamaged) {
+    engine::PrefStore::Open(dir.Str())->SetInt("Coins", 5);
+    // Written by another program: the int's type tag beside a 64-bit value.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.Path() / "progress.sqlite3").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 99999999999999 WHERE key = 'Coins'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = engine::PrefStore::Open(dir.Str());
+    EXPECT_EQ(store->GetInt("Coins", 7), 7);
+    EXPECT_TRUE(
+        engine::Log::Contains("Preference 'Coins' holds a damaged value, not an int; the default is used."));
+}
+
+// The fallback language names a file of the strings folder: only a language code will do.
+TEST_F(BadInput, FallbackLanguageMustBeALanguageCode) {
+    struct Case {
+        const char* code;
+        const char* used;
+        bool problem;
+    };
+    for (const Case& c : {Case{"de", "de", false}, Case{"../config/x", "en", true}, Case{"xx", "en", true},
+                          Case{"", "en", true}}) {
+        std::vector<std::string> problems;
+        auto settings = TalloSdkSettings::FromJson(
+            nlohmann::json{{"strings", {{"fallbackLanguage", c.code}}}}, &problems);
+        EXPECT_EQ(settings.fallbackLanguage, c.used) << c.code;
+        EXPECT_EQ(!problems.empty(), c.problem) << c.code;
+    }
+}
+
+} // namespace
