@@ -104,6 +104,8 @@ namespace {
 constexpr double kSettleSeconds = 1.0;
 // The finish and the next level are given this long to come from the game's own flow.
 constexpr double kFlowPatience = 3.0;
+// The win screen's stars have come by then.
+constexpr double kLookAtStars = 1.8;
 // A person does not tap twice within this.
 constexpr double kTapGap = 0.4;
 // How long a wanted hint is waited for: its button's delay, or a video and the coin screens.
@@ -227,8 +229,6 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine) {
         return;
     case Phase::Entering:
         if (PressScreens(engine, now)) return;
-        // Until the logo screen is there to leave, the player leaves it.
-        if (!m_gameLoaded && now - m_phaseStart > kFlowPatience) m_events.OnGameLoaded.Raise();
         // Entering the normal mode loads the player's level; until the after-level
         // flow answers that, the player asks for it.
         if (m_gameLoaded && m_levelsStarted == 0 && now - m_phaseStart > 2 * kFlowPatience) {
@@ -253,7 +253,8 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine) {
         if (now - m_phaseStart > kFlowPatience) m_phase = Phase::Settling; // no verdict: draw again
         return;
     case Phase::Finishing:
-        if (Done() || PressScreens(engine, now)) return;
+        // A person looks at the stars before moving on.
+        if (Done() || now - m_phaseStart < kLookAtStars || PressScreens(engine, now)) return;
         // The win screen moves a normal level on; other levels are moved on by their
         // own screens, which the player stands in for until they are there.
         if (m_hiddenAt < 0) {
