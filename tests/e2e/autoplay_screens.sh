@@ -19,7 +19,7 @@ run --autoplay --autoplay-policy mixed --levels "$levels" --frames 60000 --trace
   --log "$work/log.txt" >"$work/out.txt" 2>&1 || { echo "the game failed"; tail -20 "$work/out.txt"; exit 1; }
 
 # The four level events of the normal mode, in order, one group per level.
-order=$(grep -oE '"event":"(OnLevelStarted|OnLineGood|OnHideLevel|OnLevelFinished)"' "$work/trace.jsonl" |
+order=$(grep '"set":"normal"' "$work/trace.jsonl" | grep -oE '"event":"(OnLevelStarted|OnLineGood|OnHideLevel|OnLevelFinished)"' |
   sed 's/"event":"\(.*\)"/\1/' | awk '
     BEGIN { split("OnLevelStarted OnLineGood OnHideLevel OnLevelFinished", want, " "); i = 1; done = 0 }
     { if ($0 != want[i]) { print "out of order at " NR ": " $0 " where " want[i] " was due"; exit }
@@ -30,7 +30,7 @@ hints=$(grep -c '"event":"OnAskPointsHint"' "$work/trace.jsonl" || true)
 [ "$hints" -gt 0 ] || { echo "the mixed player bought no hint"; exit 1; }
 if grep -q '\[error\]' "$work/log.txt"; then echo "errors in the log:"; grep '\[error\]' "$work/log.txt" | head; exit 1; fi
 
-last=$(grep '"event":"OnLevelStarted"' "$work/trace.jsonl" | sed -n "${levels}p" | sed -n 's/.*"level":\([0-9]*\),.*/\1/p')
+last=$(grep '"event":"OnLevelStarted"' "$work/trace.jsonl" | grep '"set":"normal"' | sed -n "${levels}p" | sed -n 's/.*"level":\([0-9]*\),.*/\1/p')
 level=$(stored "$work/data" Level)
 [ "$level" = "$((last + 1))" ] || { echo "stored level $level after solving level $last"; exit 1; }
 run --autoplay --levels 1 --frames 8000 --trace-events "$work/second.jsonl" >/dev/null 2>&1
