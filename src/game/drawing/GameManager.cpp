@@ -85,6 +85,7 @@ void GameManager::Init() {
     }
 
     drawable = Object().GetComponentInChildren<Drawable>();
+    if (drawable) canvasPenWidth = drawable->Pen_Width;
     userImage = drawable ? drawable->drawableTexture : nullptr;
     userPixels.clear();
     m_userImageWidth = userImage ? userImage->Width() : 0;
@@ -143,6 +144,9 @@ void GameManager::GetLevelData() {
     canvas.SetPosition(level.baseImage->Position());
     canvas.SetLocalScale({level.OriginalScale, level.OriginalScale, level.OriginalScale});
     drawableSize = drawable->PixelWidth();
+    // A level drawn with a finer or broader line than the rest brings its own brush.
+    float levelPen = level.LevelComponent ? level.LevelComponent->m_penWidth : 0.f;
+    drawable->Pen_Width = levelPen > 0 ? static_cast<int>(std::lround(levelPen)) : canvasPenWidth;
     hintPositions.clear();
     hintPositionsForDebug.clear();
     float hintRadius = level.LevelComponent ? level.LevelComponent->HintRadius() : 0.f;

@@ -38,6 +38,7 @@ public:
     // The mask of the level, as one class per pixel (empty until a mask is set).
     std::vector<MaskClass> targetPixels;
     int drawableSize = 64;
+    int canvasPenWidth = 0; // the canvas's authored brush, for levels that bring none
     int totalTargetPixels = 0;
     int overlap = 0;
     int markedPixels = 0;

@@ -90,6 +90,7 @@ void LevelComponent::SetParts(std::vector<HintComponent*> hints, engine::SceneOb
 
 void LevelComponent::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
     engine::ReadField(j, "m_hintRadius", m_hintRadius);
+    engine::ReadField(j, "m_penWidth", m_penWidth);
     m_hints.clear();
     if (auto it = j.find("m_hints"); it != j.end() && it->is_array())
         for (const auto& ref : *it)

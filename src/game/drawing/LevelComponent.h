@@ -5,7 +5,8 @@
 // Template fields: "m_hints" (list of "@path" references to the dots, in path
 // order), "m_hintParent", "m_mainRenderer", "m_pieceRenderer", "m_targetRenderer",
 // "m_hardTargetRenderer" ("@path" references to objects with a sprite),
-// "m_hintRadius" (world units).
+// "m_hintRadius" (world units), "m_penWidth" (the brush's half-size in canvas pixels
+// for this level; 0 keeps the canvas's own).
 #include <vector>
 
 #include "engine/Coroutine.h"
@@ -21,6 +22,7 @@ public:
     static constexpr float Show_Sprite_Time = 0.07f;
 
     float m_hintRadius = 0.2f;
+    float m_penWidth = 0.f;
 
     const std::vector<HintComponent*>& Hints() const { return m_hints; }
     engine::SpriteRenderer* PieceRenderer() const { return m_pieceRenderer; }

@@ -139,6 +139,14 @@ TEST_F(JudgeFixture, LevelStartHidesThePieceAndLoadsTheMask) {
     EXPECT_FLOAT_EQ(judge->hintTouchRadius, 0.5f);
 }
 
+TEST_F(JudgeFixture, ALevelWithItsOwnPenWidthBringsItsBrushAndTheNextLevelGetsTheCanvasOneBack) {
+    MakeJudge(10, 1);
+    StartLevel({"RRGGBBWWWW"}, {}, 0.5f, 2.6f);
+    EXPECT_EQ(canvas->Pen_Width, 3);
+    StartLevel({"RRGGBBWWWW"});
+    EXPECT_EQ(canvas->Pen_Width, 1);
+}
+
 TEST_F(JudgeFixture, APixelPastTheRightEdgeIsOutsideAndLandsInTheNextRow) {
     MakeJudge(8);
     // Pixel (0, 6) is red; (8, 5) has the flat index of (0, 6).

@@ -63,9 +63,9 @@ protected:
     int canvasSize = 0;
 
     // A judge whose canvas is size x size pixels.
-    void MakeJudge(int size) {
+    void MakeJudge(int size, int penWidth = 0) {
         canvasSize = size;
-        auto parts = MakeJudgeRig(engine.ActiveScene(), events, data, config, size, 1);
+        auto parts = MakeJudgeRig(engine.ActiveScene(), events, data, config, size, 1, penWidth);
         judge = parts.judge;
         canvas = parts.canvas;
         for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {
@@ -80,7 +80,8 @@ protected:
     }
 
     // Builds a level with this mask and hint dots at these pixels, and starts it.
-    void StartLevel(const std::vector<std::string>& rows, const std::vector<Px>& hints = {}, float hintRadius = 0.5f) {
+    void StartLevel(const std::vector<std::string>& rows, const std::vector<Px>& hints = {}, float hintRadius = 0.5f,
+                    float penWidth = 0.f) {
         mask = std::make_shared<const engine::Image>(MaskFromRows(rows));
         auto& scene = engine.ActiveScene();
         level = &scene.CreateObject("Level");
@@ -95,6 +96,7 @@ protected:
         }
         auto& component = level->AddComponent<LevelComponent>();
         component.m_hintRadius = hintRadius;
+        component.m_penWidth = penWidth;
         component.SetParts(hintComponents, &dots, nullptr, nullptr, nullptr, nullptr);
         level->SetActive(true);
         LevelData record;

@@ -18,7 +18,7 @@ struct JudgeParts {
 
 // A judge at the origin whose canvas is size x size white pixels, pixelsPerUnit per world unit.
 inline JudgeParts MakeJudgeRig(engine::Scene& scene, EventManager& events, DataManager& data,
-                               ConfigManager& config, int size, float pixelsPerUnit) {
+                               ConfigManager& config, int size, float pixelsPerUnit, int penWidth = 0) {
     events.m_config = &config;
     auto& root = scene.CreateObject("GameManager");
     root.SetActive(false);
@@ -28,6 +28,7 @@ inline JudgeParts MakeJudgeRig(engine::Scene& scene, EventManager& events, DataM
     sprite.SetTexture(std::make_shared<engine::Texture>(engine::Image(size, size, {255, 255, 255, 255})));
     JudgeParts parts;
     parts.canvas = &canvasObject.AddComponent<Drawable>();
+    parts.canvas->Pen_Width = penWidth;
     parts.canvas->m_data = &data;
     parts.canvas->m_eventManager = &events;
     parts.judge = &root.AddComponent<GameManager>();

@@ -110,6 +110,7 @@ struct LevelJudge::World {
         }
         auto& component = root.AddComponent<LevelComponent>();
         component.m_hintRadius = static_cast<float>(level.settings.hintRadius / (kCanvasSize / kWorldSize));
+        component.m_penWidth = static_cast<float>(level.settings.penWidth);
         component.SetParts(hints, &dots, nullptr, nullptr, nullptr, nullptr);
         root.SetActive(true);
         LevelData record;
