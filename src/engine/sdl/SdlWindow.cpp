@@ -29,13 +29,14 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(m_window, 180, 320);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
     }
+    // After the renderer: an OpenGL renderer recreates the X window, which drops the size hints.
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
     m_painter = std::make_unique<SdlRenderer>(m_renderer);
     return true;
 }
