@@ -10,8 +10,13 @@ DRAWFIX_REGISTER_COMPONENT(ChallengePopupController);
 
 void ChallengePopupController::Init() {
     if (m_okButton) m_okButton->OnClicked.Subscribe(*this, [this] { Hide(); });
-    m_events->OfferedChallenge.Subscribe(*this, [this] { Show(); });
+    m_events->OfferedChallenge.Subscribe(this, &ChallengePopupController::Show);
     SetInstantlyVisible(false);
+}
+
+void ChallengePopupController::Show() {
+    BaseUiController::Show();
+    if (m_okButton) m_okButton->ShowHideButton(true);
 }
 
 void ChallengePopupController::StartChallenge() { m_events->ShowChallengeStart.Raise(); }

@@ -13,6 +13,7 @@ public:
     ButtonController* m_okButton = nullptr;
 
     void Init() override;
+    void Show() override;
     // Opens the start screen; no control of the popup calls it.
     void StartChallenge();
 

@@ -25,6 +25,7 @@ void ChallengeStartUiController::Show() {
     UI::SetActive(m_videoIcon, !m_data->IsFreeChallenge(index));
     BaseUiController::Show();
     RegisterBackLogic(true);
+    if (m_okButton) m_okButton->ShowHideButton(true);
     if (m_headerText) m_headerText->SetTextFormat({index + 1});
     if (const auto* challenge = m_data->CurrentChallenge(); challenge && m_descriptionText)
         m_descriptionText->SetTextFormat({challenge->LevelCount(), challenge->Time()});

@@ -23,6 +23,8 @@ void ComingSoonUiController::Init() {
 void ComingSoonUiController::Show() {
     BaseUiController::Show();
     if (m_restartButton) m_restartButton->ShowHideButton(true);
+    for (auto* social : {m_facebookButton, m_instagramButton})
+        if (social) social->ShowHideButton(true);
 }
 
 void ComingSoonUiController::OnRestartClicked() {

@@ -26,7 +26,11 @@ const std::map<std::string, Action>& Actions() {
         {"menu", [](EventManager& e, DataManager&) { e.ChallengeMenuShow.Raise(); }},
         {"start", [](EventManager& e, DataManager&) { e.ShowChallengeStart.Raise(); }},
         {"popup", [](EventManager& e, DataManager&) { e.OfferedChallenge.Raise(); }},
-        {"challenge", [](EventManager& e, DataManager&) { e.SwitchGameMode(GameMode::Challenge); }},
+        {"challenge", [](EventManager& e, DataManager& d) {
+             // Selecting the challenge hands its levels to the challenge's level supply.
+             d.SetCurrentChallengeIndex(d.CurrentChallengeIndex());
+             e.SwitchGameMode(GameMode::Challenge);
+         }},
         {"win", [](EventManager& e, DataManager&) { e.ChallengeModeEvents->Win(); }},
         {"timeout", [](EventManager& e, DataManager& d) {
              d.SetChallengeTimer(0);
