@@ -116,6 +116,11 @@ void SettingsPanel::UpdateGroupSlide(float slide) {
     auto pivot = m_buttonGroup->Pivot();
     pivot.y = slide;
     m_buttonGroup->SetPivot(pivot);
+    // The buttons are placed against the group's rectangle, which the pivot has moved.
+    std::vector<engine::RectTransform*> rects;
+    m_buttonGroup->Object().GetComponentsInChildren(rects);
+    for (auto* rect : rects)
+        if (rect != m_buttonGroup) rect->Layout();
 }
 
 void SettingsPanel::UpdateBurgerRotation(float rotation) {

@@ -2,8 +2,11 @@
 
 #include "StartScreensWorld.h"
 #include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TransitionEffect.h"
+#include "game/debug/ScreenButtons.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 #include "game/ui/ButtonController.h"
@@ -37,7 +40,8 @@ struct Home : ::testing::Test, World {
     void Press(ButtonController* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->Visible() && button->Active());
-        for (auto* effect : button->m_buttonEffects) ASSERT_EQ(effect->EffectFactor(), 1.f); // drawn, not see-through
+        for (auto* effect : button->m_buttonEffects)
+            ASSERT_EQ(effect->EffectFactor(), 1.f); // drawn, not see-through
         button->Click();
     }
     SettingsPanel& Panel() { return *home->m_settingsPanel; }
@@ -296,3 +300,31 @@ TEST_P(Consent, TheConsentButtonComesOnlyWhenTheRulesApply) {
 INSTANTIATE_TEST_SUITE_P(Rules, Consent,
                          ::testing::Values(std::pair{"yes", true}, std::pair{"no", false},
                                            std::pair{"unknown", false}));
+
+TEST_F(Home, ThePanelsButtonsWorkThroughThePointer) {
+    engine.ActiveScene().CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
+    auto& camera = engine.ActiveScene().CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.orthographicSize = 10;
+    Make();
+    // Drawn through the main camera, as the screen manager sets every screen.
+    auto* canvas = home->Object().GetComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::Canvas::RenderMode::Camera);
+    canvas->SetWorldCamera(&camera);
+    events.ShowHome.Raise();
+    Frames(10);
+    auto tap = [&](const char* name) {
+        auto* button = autoplay::FindShownButton(engine.ActiveScene(), name);
+        ASSERT_NE(button, nullptr) << name;
+        auto at = autoplay::ButtonCentre(*button);
+        engine.Input().PointerDown(at);
+        Frames(1);
+        engine.Input().PointerUp(at);
+        Frames(1);
+    };
+    tap("Burger");
+    Settle();
+    ASSERT_TRUE(Panel().Opened());
+    bool sound = data.IsSoundOn();
+    tap("Sound");
+    EXPECT_EQ(data.IsSoundOn(), !sound);
+}
