@@ -16,7 +16,7 @@ RANDOM=12 # the same kill moments every run
 
 data="$work/data"
 fail() { echo "kill $i: $*"; exit 1; }
-min_wait=1000; max_wait=0; killed_mid_level=0
+min_wait=1000; max_wait=0; killed_mid_level=0; killed_loading=0
 for i in $(seq 1 "$kills"); do
   trace="$work/trace-$i.jsonl"; log="$work/log-$i.txt"
   before=$(stored "$data" Level); before=${before:-0}
@@ -31,7 +31,13 @@ for i in $(seq 1 "$kills"); do
   kill -KILL "$pid" 2>/dev/null || fail "the game had already ended: $(tail -3 "$work/out-$i.txt")"
   wait "$pid" 2>/dev/null || true
 
-  grep -q '"event":"OnGameStarted"' "$trace" || fail "the game did not start"
+  # Killed while still loading: nothing was shown, nothing can be behind.
+  if ! grep -q '"event":"OnGameStarted"' "$trace"; then
+    killed_loading=$((killed_loading + 1))
+    now=$(stored "$data" Level)
+    [ "${now:-0}" = "$before" ] || fail "killed while loading, the stored level changed from $before to $now"
+    continue
+  fi
   first=$(grep -m1 '"event":"OnLevelStarted"' "$trace" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
   [ -z "$first" ] || [ "$first" = "$before" ] || fail "resumed at level $first, stored was $before"
   if grep -q '^\[error\]' "$log"; then fail "errors in the log: $(grep '^\[error\]' "$log" | head -3)"; fi
@@ -70,4 +76,6 @@ final=$(stored "$data" Level)
 first=$(grep -m1 '"event":"OnLevelStarted"' "$work/final.jsonl" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
 [ "$first" = "$final" ] || { echo "the last start resumed at $first, stored $final"; exit 1; }
 [ "$(grep -c '"event":"OnLineGood"' "$work/final.jsonl")" -ge 2 ] || { echo "the last start did not play on"; exit 1; }
-echo "kills: $kills kills after ${min_wait}-${max_wait} ms, $killed_mid_level of them mid-level; stored level $final at the end; ok"
+[ "$killed_loading" -lt "$kills" ] || { echo "every kill came before the game had started"; exit 1; }
+echo "kills: $kills kills after ${min_wait}-${max_wait} ms, $killed_mid_level of them mid-level," \
+  "$killed_loading while loading; stored level $final at the end; ok"
