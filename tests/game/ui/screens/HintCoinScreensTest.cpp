@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Hints : ::testing::Test, screensworld::World {
+struct HintScreens : ::testing::Test, screensworld::World {
     UI::Elements::HintButtonController* hint = nullptr;
     HintsAddUiController* collect = nullptr;
     UI::HintVideoUiController* video = nullptr;
@@ -32,7 +32,7 @@ struct Hints : ::testing::Test, screensworld::World {
         hint->Enable();
         engine.RunSeconds(0.5);
     }
-    Hints() {
+    HintScreens() {
         Listen(events.NormalGameEvents->OnHintClicked, "OnHintClicked");
         Listen(events.NormalGameEvents->OnAskPointsHint, "OnAskPointsHint");
         Listen(events.NotEnoughCoins, "NotEnoughCoins");
@@ -42,7 +42,7 @@ struct Hints : ::testing::Test, screensworld::World {
 
 } // namespace
 
-TEST_F(Hints, BuyingWithCoinsPaysTheCostOrAsksForCoins) {
+TEST_F(HintScreens, BuyingWithCoinsPaysTheCostOrAsksForCoins) {
     struct Case {
         int coins;
         bool videoReady;
@@ -76,7 +76,7 @@ TEST_F(Hints, BuyingWithCoinsPaysTheCostOrAsksForCoins) {
     }
 }
 
-TEST_F(Hints, WithoutCoinsTheHintIsPaidByAVideoAndShownOnlyWhenWatched) {
+TEST_F(HintScreens, WithoutCoinsTheHintIsPaidByAVideoAndShownOnlyWhenWatched) {
     Make(0);
     EXPECT_FALSE(hint->hintCount->Object().ActiveSelf() && hint->hintCount->Visible());
     hint->button->Click();
@@ -91,7 +91,7 @@ TEST_F(Hints, WithoutCoinsTheHintIsPaidByAVideoAndShownOnlyWhenWatched) {
     EXPECT_FALSE(HintShown());
 }
 
-TEST_F(Hints, AGoodLineAModeChangeOrTheTimeoutCancelsAPendingHintVideo) {
+TEST_F(HintScreens, AGoodLineAModeChangeOrTheTimeoutCancelsAPendingHintVideo) {
     struct Case {
         const char* name;
         std::function<void(EventManager&)> raise;
@@ -122,7 +122,7 @@ TEST_F(Hints, AGoodLineAModeChangeOrTheTimeoutCancelsAPendingHintVideo) {
     }
 }
 
-TEST_F(Hints, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
+TEST_F(HintScreens, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
     Make(1);
     data.SetCoins(3);
     for (int press = 1; press <= 2; ++press) {
@@ -136,7 +136,7 @@ TEST_F(Hints, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
     }
 }
 
-TEST_F(Hints, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {
+TEST_F(HintScreens, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {
     Make(1);
     data.SetCoins(0);
     std::vector<int> flights;
@@ -161,7 +161,7 @@ TEST_F(Hints, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {
     EXPECT_FALSE(collect->IsShowed());
 }
 
-TEST_F(Hints, CoinsShownButNotCollectedAreCreditedWhenTheScreenGoes) {
+TEST_F(HintScreens, CoinsShownButNotCollectedAreCreditedWhenTheScreenGoes) {
     Make(1);
     data.SetCoins(5);
     events.CoinsRewarded.Raise(30, true);
@@ -170,7 +170,7 @@ TEST_F(Hints, CoinsShownButNotCollectedAreCreditedWhenTheScreenGoes) {
     EXPECT_EQ(data.Coins(), 35);
 }
 
-TEST_F(Hints, TheCollectScreenGivesNothingWithoutTheCoinEconomy) {
+TEST_F(HintScreens, TheCollectScreenGivesNothingWithoutTheCoinEconomy) {
     Make(0);
     auto* noCoins = Screen<HintsAddUiController>("ui/screens/HintsAdd.json");
     data.SetCoins(5);

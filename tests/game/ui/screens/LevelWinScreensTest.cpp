@@ -29,7 +29,7 @@ private:
     bool m_tutorial;
 };
 
-struct Screens : ::testing::Test, screensworld::World {
+struct LevelWinScreens : ::testing::Test, screensworld::World {
     UI::LevelUiController* level = nullptr;
     UI::WinUiController* win = nullptr;
     std::unique_ptr<FakeLevel> current;
@@ -65,7 +65,7 @@ struct Screens : ::testing::Test, screensworld::World {
 
 } // namespace
 
-TEST_F(Screens, HintButtonComesAfterItsDelayOnlyOnANonTutorialLevel) {
+TEST_F(LevelWinScreens, HintButtonComesAfterItsDelayOnlyOnANonTutorialLevel) {
     for (bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "tutorial" : "normal level");
         Make(Switches(1));
@@ -83,7 +83,7 @@ TEST_F(Screens, HintButtonComesAfterItsDelayOnlyOnANonTutorialLevel) {
     }
 }
 
-TEST_F(Screens, AGoodLineDuringTheHintDelayDoesNotStopTheButtonComing) {
+TEST_F(LevelWinScreens, AGoodLineDuringTheHintDelayDoesNotStopTheButtonComing) {
     Make(Switches(1));
     StartLevel(false);
     engine.RunSeconds(0.5);
@@ -93,7 +93,7 @@ TEST_F(Screens, AGoodLineDuringTheHintDelayDoesNotStopTheButtonComing) {
     EXPECT_TRUE(HintShown());
 }
 
-TEST_F(Screens, ABonusLevelHidesTheLevelScreenAndItsGoodLineOnlyOpensTheBonusButtonsAfterTheDelay) {
+TEST_F(LevelWinScreens, ABonusLevelHidesTheLevelScreenAndItsGoodLineOnlyOpensTheBonusButtonsAfterTheDelay) {
     config.m_bonusLevelConfigs = std::make_shared<BonusLevelConfigs>();
     config.m_bonusLevelConfigs->m_openDelay = 1.5;
     Make(Switches(1));
@@ -111,7 +111,7 @@ TEST_F(Screens, ABonusLevelHidesTheLevelScreenAndItsGoodLineOnlyOpensTheBonusBut
     EXPECT_EQ(raised, std::vector<std::string>{"BonusWinButtonsOn"});
 }
 
-TEST_F(Screens, StarsLightOneByOneAndTheUnearnedOnesAreOffAtOnce) {
+TEST_F(LevelWinScreens, StarsLightOneByOneAndTheUnearnedOnesAreOffAtOnce) {
     Make(Switches(1));
     win->m_starShowDelay = 2.0f;
     StartLevel(false);
@@ -141,7 +141,7 @@ TEST_F(Screens, StarsLightOneByOneAndTheUnearnedOnesAreOffAtOnce) {
     EXPECT_EQ(raised.size(), 2u);
 }
 
-TEST_F(Screens, ReplayButtonAndItsPriceFollowTheRatingAndTheSwitches) {
+TEST_F(LevelWinScreens, ReplayButtonAndItsPriceFollowTheRatingAndTheSwitches) {
     struct Case {
         const char* name;
         int stars, restart, infinite, rating, replays;
@@ -170,7 +170,7 @@ TEST_F(Screens, ReplayButtonAndItsPriceFollowTheRatingAndTheSwitches) {
     }
 }
 
-TEST_F(Screens, AReplayPaidByAVideoHappensOnlyWhenWatchedAndSkipsTheNextInterstitial) {
+TEST_F(LevelWinScreens, AReplayPaidByAVideoHappensOnlyWhenWatchedAndSkipsTheNextInterstitial) {
     Make(Switches(1, 1, 1)); // the first replay of a level costs a video
     Listen(events.NormalGameEvents->OnHideLevel, "OnHideLevel");
     StartLevel(false, 7);
@@ -198,7 +198,7 @@ TEST_F(Screens, AReplayPaidByAVideoHappensOnlyWhenWatchedAndSkipsTheNextIntersti
     EXPECT_EQ(data.ReplayCount, 2);
 }
 
-TEST_F(Screens, ARefusedReplayVideoLeavesTheWinScreenAsItWas) {
+TEST_F(LevelWinScreens, ARefusedReplayVideoLeavesTheWinScreenAsItWas) {
     Make(Switches(1, 1, 0));
     RewardedReady(false);
     Listen(events.NormalGameEvents->OnHideLevel, "OnHideLevel");
@@ -213,7 +213,7 @@ TEST_F(Screens, ARefusedReplayVideoLeavesTheWinScreenAsItWas) {
     EXPECT_TRUE(win->m_nextButton->Visible());
 }
 
-TEST_F(Screens, TheBackButtonOfTheLevelScreenLeadsHomeOnlyWithTheChallengeMode) {
+TEST_F(LevelWinScreens, TheBackButtonOfTheLevelScreenLeadsHomeOnlyWithTheChallengeMode) {
     for (int challenge : {0, 1}) {
         SCOPED_TRACE(challenge);
         auto remote = Switches(1);
