@@ -22,6 +22,7 @@
 #include "game/drawing/LevelComponent.h"
 #include "game/effects/pool/EffectManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/ui/screens/LogoUi.h"
 #include "sdk/Tallo.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,10 @@ TEST(ScriptedDrawing, ADragAcrossALevelIsFinishedThenJudgedInTheTrace) {
     auto* events = installer.m_eventManager.get();
     auto* data = installer.m_dataManager.get();
     ASSERT_NE(engine.ActiveScene().Find("GameManager"), nullptr) << "the judge was not created at start-up";
+    // The player leaves the logo first: until then it covers the picture and takes the pointer.
+    if (auto* logo = engine.ActiveScene().Find("Logo"))
+        if (auto* ui = logo->GetComponent<UI::LogoUi>()) ui->OnPlayButtonClicked();
+    engine.RunFrames(1);
 
     // The level, as the level loader would put it in place.
     auto tmpl = engine::Template::FromJson(nlohmann::json::parse(kLevel), "");
