@@ -39,10 +39,14 @@ void ConnectionErrorUiController::SetError(const ConnectionErrorConfig* config) 
 }
 
 void ConnectionErrorUiController::ShowVariant(const ConnectionErrorConfig* config,
-                                              engine::SceneObject* content) {
+                                              engine::SceneObject* content,
+                                              std::initializer_list<ButtonController*> buttons) {
     SetError(config);
     Show();
     if (content) content->SetActive(true);
+    // Buttons wake unshown with their content; the variant's are up whenever it is.
+    for (auto* button : buttons)
+        if (button) button->ShowHideButtonInstant(true);
 }
 
 void ConnectionErrorUiController::HideVariant(engine::SceneObject* content) {
@@ -52,12 +56,12 @@ void ConnectionErrorUiController::HideVariant(engine::SceneObject* content) {
 
 void ConnectionErrorUiController::ShowNoConnection() {
     ShowVariant(m_configs && m_configs->m_ui ? m_configs->m_ui->m_noConnectionError.get() : nullptr,
-                m_noConnection);
+                m_noConnection, {m_okButtonNoConnection, m_closeNoConnection});
 }
 
 void ConnectionErrorUiController::ShowBadConnection() {
     ShowVariant(m_configs && m_configs->m_ui ? m_configs->m_ui->m_badConnectionError.get() : nullptr,
-                m_badConnection);
+                m_badConnection, {m_okButtonBadConnection, m_closeBadConnection});
 }
 
 void ConnectionErrorUiController::HideNoConnection() {

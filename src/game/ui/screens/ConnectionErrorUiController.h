@@ -8,6 +8,8 @@
 // "m_closeNoConnection", "m_closeBadConnection" (ButtonController "@path"),
 // "m_icon", "m_okButtonBackground" (UiImage "@path"), "m_noConnection",
 // "m_badConnection" ("@path" of each variant's content).
+#include <initializer_list>
+
 #include "game/ui/BaseUiController.h"
 
 namespace engine {
@@ -46,7 +48,8 @@ public:
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:
-    void ShowVariant(const ConnectionErrorConfig* config, engine::SceneObject* content);
+    void ShowVariant(const ConnectionErrorConfig* config, engine::SceneObject* content,
+                     std::initializer_list<ButtonController*> buttons);
     void HideVariant(engine::SceneObject* content);
     bool isShown = false;
 };

@@ -25,6 +25,7 @@ void RateUsPopup::Show() {
     BaseUiController::Show();
     auto* localization = m_configs ? m_configs->Localization() : nullptr;
     if (m_rateButton) {
+        m_rateButton->ShowHideButtonInstant(true); // drawn, though not usable before a star
         m_rateButton->SetActive(false);
         m_rateButton->Localize(localization);
     }

@@ -32,8 +32,9 @@ TEST_F(RatePrompt, TheRateButtonWorksOnlyOnceAStarIsChosen) {
     EXPECT_TRUE(Up(*popup));
     EXPECT_FALSE(data.CanDraw());
     EXPECT_FALSE(popup->m_rateButton->Active());
+    EXPECT_TRUE(popup->m_rateButton->Visible()); // drawn, waiting for a star
     Tap(2);
-    EXPECT_TRUE(popup->m_rateButton->Active());
+    EXPECT_TRUE(Pressable(*popup->m_rateButton));
     EXPECT_EQ(popup->m_stars->Rating(), 2);
 }
 
@@ -62,7 +63,7 @@ TEST_F(RatePrompt, TheCloseButtonComesAfterThreeSecondsOnlyWhileTheSameShowingIs
     Seconds(2.8);
     EXPECT_FALSE(close->Visible());
     Seconds(0.6);
-    EXPECT_TRUE(close->Visible());
+    EXPECT_TRUE(Pressable(*close));
     Seconds(0.5);
     close->Click();
     Frames(10);
@@ -143,6 +144,8 @@ TEST_F(ConnectionPopup, EachVariantShowsItsOwnTextsIconTintAndContentAndClosesBy
             EXPECT_TRUE(Up(*popup));
             EXPECT_FALSE(data.CanDraw());
             ExpectShowing(*v);
+            EXPECT_TRUE(Pressable(*(popup->*v->ok)));
+            EXPECT_TRUE(Pressable(*(popup->*v->close)));
             (popup->*button)->Click();
             Frames(10);
             EXPECT_TRUE(Gone(*popup));

@@ -7,6 +7,8 @@
 
 #include "../UiWorld.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TransitionEffect.h"
+#include "game/ui/ButtonController.h"
 #include "game/publisher/TalloController.h"
 #include "game/ui/BaseUiController.h"
 #include "game/ui/LocalizationConfig.h"
@@ -61,6 +63,14 @@ struct World : uiworld::World {
     }
     static bool Gone(const UI::BaseUiController& s) {
         return !s.IsShowed() && s.m_canvasGroup && s.m_canvasGroup->Alpha() == 0;
+    }
+
+    // Usable and drawn in full (its appearance over), as a person sees a button to press.
+    static bool Pressable(const ButtonController& button) {
+        if (!button.Visible() || !button.Active()) return false;
+        for (auto* effect : button.m_buttonEffects)
+            if (effect->EffectFactor() < 1.f) return false;
+        return true;
     }
 
     bool started = false;
