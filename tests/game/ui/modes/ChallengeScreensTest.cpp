@@ -9,7 +9,9 @@
 #include "game/ui/modes/ChallengeStartUiController.h"
 #include "game/ui/modes/ChallengeUiController.h"
 #include "game/ui/modes/ChallengesMenuController.h"
+#include "game/ui/modes/ChallengePopupController.h"
 #include "game/ui/modes/ComingSoonUiController.h"
+#include "game/ui/modes/StageItem.h"
 
 using modes_screens::World;
 using State = UI::ChallengeViewModel::State;
@@ -240,4 +242,38 @@ TEST_F(ChallengeScreens, ComingSoonRestartsFromTheFirstLevelAndOpensTheSocialPag
     EXPECT_EQ(data.LevelNumber(), 0);
     EXPECT_EQ(data.LevelShownNumber(), 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"GameRestarted", "OnGameLoaded"}));
+}
+
+TEST_F(ChallengeScreens, TheFirstChallengePopupClosesWithItsButtonAndLeavesTheStartScreenUp) {
+    auto* start = Start();
+    auto* popup = Screen<UI::ChallengePopupController>("ui/screens/ChallengePopup.json");
+    ASSERT_NE(popup, nullptr);
+    data.SetLevelNumber(6);
+    events.ShowChallengeStart.Raise();
+    events.OfferedChallenge.Raise();
+    EXPECT_TRUE(popup->IsShowed());
+    Seconds(0.5f);
+    popup->m_okButton->Click();
+    EXPECT_FALSE(popup->IsShowed());
+    EXPECT_TRUE(start->IsShowed());
+}
+
+TEST(StageMarker, ShowsItsDoneMarkAndConnectorFromItsViewModel) {
+    engine::Engine engine;
+    auto& object = engine.ActiveScene().CreateObject("Stage");
+    auto& done = engine.ActiveScene().CreateObject("Done");
+    auto& connector = engine.ActiveScene().CreateObject("Connector");
+    auto& stage = object.AddComponent<UI::StageItem>();
+    stage.m_done = &done;
+    stage.m_nextConnector = &connector;
+    struct Case {
+        bool isLast, isDone, isShown;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, true, true}, Case{false, true, false}}) {
+        stage.SetViewModel({2, c.isLast, c.isDone, c.isShown});
+        EXPECT_EQ(object.ActiveSelf(), c.isShown);
+        EXPECT_EQ(done.ActiveSelf(), c.isDone);
+        EXPECT_EQ(connector.ActiveSelf(), !c.isLast);
+        EXPECT_EQ(stage.ViewModel().LevelIndex(), 2);
+    }
 }
