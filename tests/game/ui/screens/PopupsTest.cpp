@@ -14,9 +14,9 @@ using startscreens::World;
 
 namespace {
 
-struct RatePrompt : ::testing::Test, World {
+struct RatePopup : ::testing::Test, World {
     UI::RateUsPopup* popup = nullptr;
-    RatePrompt() {
+    RatePopup() {
         popup = Screen<UI::RateUsPopup>("ui/screens/RateUs.json");
         if (popup) events.ShowCustomRateUs.Raise();
     }
@@ -25,7 +25,7 @@ struct RatePrompt : ::testing::Test, World {
 
 } // namespace
 
-TEST_F(RatePrompt, TheRateButtonWorksOnlyOnceAStarIsChosen) {
+TEST_F(RatePopup, TheRateButtonWorksOnlyOnceAStarIsChosen) {
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->m_stars->m_stars.size(), 5u);
     Frames(10);
@@ -38,7 +38,7 @@ TEST_F(RatePrompt, TheRateButtonWorksOnlyOnceAStarIsChosen) {
     EXPECT_EQ(popup->m_stars->Rating(), 2);
 }
 
-TEST_F(RatePrompt, FourOrFiveStarsOpenTheStorePageAndEveryRatingCloses) {
+TEST_F(RatePopup, FourOrFiveStarsOpenTheStorePageAndEveryRatingCloses) {
     ASSERT_NE(popup, nullptr);
     const std::string store = config.m_socialConfig->MarketPage();
     ASSERT_FALSE(store.empty());
@@ -57,7 +57,7 @@ TEST_F(RatePrompt, FourOrFiveStarsOpenTheStorePageAndEveryRatingCloses) {
     }
 }
 
-TEST_F(RatePrompt, TheCloseButtonComesAfterThreeSecondsOnlyWhileTheSameShowingIsUp) {
+TEST_F(RatePopup, TheCloseButtonComesAfterThreeSecondsOnlyWhileTheSameShowingIsUp) {
     ASSERT_NE(popup, nullptr);
     auto* close = popup->m_closeButton;
     Seconds(2.8);
