@@ -26,6 +26,7 @@
 #include "game/debug/FPS.h"
 #include "game/levels/LevelConfig.h"
 #include "game/effects/pool/EffectManager.h"
+#include "game/ui/screens/SettingsPanel.h"
 #include "sdk/Tallo.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +104,7 @@ int RunGame(const Options& o) {
     } forgetManagersLast;
     engine::Engine engine(frontend.MakeClock());
     frontend.Attach(engine);
+    UI::Elements::SettingsPanel::s_debugButtonForced = o.debugButton;
     engine.RegisterScene("Loading", [](engine::Scene& s) {
         s.CreateObject("Loading").AddComponent<LoadingScene>();
         // The loading bar; the logo screen of the game scene goes on from where it stops.

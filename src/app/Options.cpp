@@ -42,6 +42,7 @@ const char* UsageText() {
            "  --at-frame N            the frame --screenshot takes (default: the last one)\n"
            "  --screenshot-every N DIR  write every Nth frame to DIR as frame-NNNNNN.png\n"
            "  --demo-scene            show a scene of every drawable thing instead of the game\n"
+           "  --debug                 the settings panel shows the debug panel's button\n"
            "  --show-fps              show the smoothed frame time and rate at the top left\n"
            "  --help                  this text\n";
 }
@@ -121,6 +122,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--demo-scene") {
             o.demoScene = true;
+        } else if (a == "--debug") {
+            o.debugButton = true;
         } else if (a == "--show-fps") {
             o.showFps = true;
         } else if (a == "--screenshot") {

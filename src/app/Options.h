@@ -23,6 +23,7 @@ struct Options {
     long long screenshotEvery = 0;    // a PNG every N frames into screenshotDir
     std::string screenshotDir;
     bool demoScene = false;
+    bool debugButton = false;         // the settings panel shows its debug button
     bool showFps = false;             // the frame-time overlay in the game scene
     bool autoplay = false;            // the scripted player plays level after level
     std::string autoplayPolicy = "good"; // good | mixed (some bad lines first)

@@ -57,7 +57,7 @@ void SettingsPanel::Start() {
     for (auto* button : {m_burgerButton, m_soundButton, m_musicButton, m_vibroButton})
         if (button) button->ShowHideButtonInstant(true);
     if (m_gdprButton) m_gdprButton->ShowHideButtonInstant(false);
-    if (m_debugButton) m_debugButton->ShowHideButtonInstant(m_showDebugButton);
+    if (m_debugButton) m_debugButton->ShowHideButtonInstant(m_showDebugButton || s_debugButtonForced);
     UpdateIcons();
 }
 

@@ -36,6 +36,8 @@ public:
     ButtonController* m_debugButton = nullptr;
     engine::RectTransform* m_buttonGroup = nullptr;
     bool m_showDebugButton = false;
+    // Testers' runs (--debug) show the debug button in every panel, whatever its template says.
+    static inline bool s_debugButtonForced = false;
 
     bool Opened() const { return opened; }
     bool DebugState() const { return debugState; }

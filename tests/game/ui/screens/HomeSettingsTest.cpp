@@ -267,6 +267,16 @@ TEST_F(Home, TheDebugButtonAsksToShowThenToHideThePanel) {
     EXPECT_FALSE(Panel().m_debugButton->Visible());
 }
 
+TEST_F(Home, TheDebugButtonIsUpAtTheStartOnlyInTestersRuns) {
+    for (bool forced : {false, true}) {
+        UI::Elements::SettingsPanel::s_debugButtonForced = forced;
+        Make();
+        Frames(2);
+        EXPECT_EQ(Panel().m_debugButton->Visible(), forced) << "forced " << forced;
+        UI::Elements::SettingsPanel::s_debugButtonForced = false;
+    }
+}
+
 namespace {
 
 // The consent button, by what the SDK says of the consent rules.
