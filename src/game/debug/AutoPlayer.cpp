@@ -121,12 +121,10 @@ AutoPlayer::AutoPlayer(EventManager& events, DataManager& data, Policy policy, i
     : m_events(events), m_data(data), m_policy(policy), m_levelsToSolve(levelsToSolve) {
     events.OnGameStarted.Subscribe(this, &AutoPlayer::OnGameStarted);
     events.OnGameLoaded.Subscribe(this, &AutoPlayer::OnGameLoaded);
-    events.OnForkFinished.Subscribe(this, &AutoPlayer::OnForkFinished);
     for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {
         set->OnLevelStarted.Subscribe(this, &AutoPlayer::OnLevelStarted);
         set->OnLineGood.Subscribe(this, &AutoPlayer::OnLineGood);
         set->OnLineBad.Subscribe(this, &AutoPlayer::OnLineBad);
-        set->OnHideLevel.Subscribe(this, &AutoPlayer::OnHideLevel);
         set->OnLevelFinished.Subscribe(this, &AutoPlayer::OnLevelFinished);
         set->OnAskPointsHint.Subscribe(this, &AutoPlayer::OnAskPointsHint);
     }
@@ -150,8 +148,6 @@ void AutoPlayer::OnLineGood() {
     m_phase = Phase::Finishing;
     m_phaseStart = engine::Engine::Get().Time().UnscaledTime();
     m_levelFinished = false;
-    m_forkFinished = false;
-    m_hiddenAt = -1;
     m_hintUntil = -1;
 }
 
@@ -164,16 +160,11 @@ void AutoPlayer::OnLineBad() {
     m_phaseStart = now - kSettleSeconds + 0.3;
 }
 
-void AutoPlayer::OnHideLevel() {
-    if (m_hiddenAt < 0) m_hiddenAt = engine::Engine::Get().Time().UnscaledTime();
-}
-
 void AutoPlayer::OnLevelFinished() {
     if (m_phase == Phase::Finishing && !m_levelFinished) ++m_finished;
     m_levelFinished = true;
 }
 
-void AutoPlayer::OnForkFinished() { m_forkFinished = true; }
 void AutoPlayer::OnAskPointsHint() { m_hintUntil = -1; }
 
 void AutoPlayer::StartTap(engine::Vec2 at, double now) {
@@ -255,18 +246,8 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine) {
     case Phase::Finishing:
         // A person looks at the stars before moving on.
         if (Done() || now - m_phaseStart < kLookAtStars || PressScreens(engine, now)) return;
-        // The win screen moves a normal level on; other levels are moved on by their
-        // own screens, which the player stands in for until they are there.
-        if (m_hiddenAt < 0) {
-            bool ownScreen = m_data.Mode == GameMode::Normal && !m_data.IsBonusLevelNow;
-            if (!ownScreen && now - m_phaseStart > 2 * kFlowPatience) m_events.CurrentGameEvents->OnHideLevel.Raise();
-            return;
-        }
-        if (!m_levelFinished && now - m_hiddenAt > kFlowPatience) m_events.FinishLevel();
-        if (m_levelFinished && !m_forkFinished && now - m_hiddenAt > 2 * kFlowPatience) {
-            m_forkFinished = true;
-            m_events.OnForkFinished.Raise();
-        }
+        // The win screen, the bonus screen or the challenge's own progress moves the
+        // level on, and the after-level flow forks; the player only presses buttons.
         return;
     }
 }

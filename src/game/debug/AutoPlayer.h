@@ -60,9 +60,7 @@ private:
     void OnLevelStarted();
     void OnLineGood();
     void OnLineBad();
-    void OnHideLevel();
     void OnLevelFinished();
-    void OnForkFinished();
     void OnAskPointsHint();
     // Presses the first known button of the screen in front; true while a press is under way.
     bool PressScreens(engine::Engine& engine, double now);
@@ -80,13 +78,11 @@ private:
     int m_badLinesThisLevel = 0;
     Phase m_phase = Phase::WaitingForGame;
     double m_phaseStart = 0;
-    double m_hiddenAt = -1;
     double m_lastTap = -1e9;
     double m_hintUntil = -1;
     bool m_gameStarted = false;
     bool m_gameLoaded = false;
     bool m_levelFinished = false;
-    bool m_forkFinished = false;
     bool m_hintPressed = false;
     std::deque<autoplay::PointerFrame> m_stroke;
 };

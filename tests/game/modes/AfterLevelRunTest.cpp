@@ -65,7 +65,7 @@ TEST(AfterLevelRun, ChallengeBonusAndPackagesInOneRunWithAgreeingLevelNumbers) {
     Options o;
     o.headless = true;
     o.autoplay = true;
-    o.levels = 10; // the bonus level counts as one
+    o.levels = 14; // the bonus level and the challenge's levels count too
     o.frames = 40000;
     o.seed = 1;
     o.dataDir = (dir.Path() / "data").string();
@@ -98,7 +98,8 @@ TEST(AfterLevelRun, ChallengeBonusAndPackagesInOneRunWithAgreeingLevelNumbers) {
     // nothing skipped or repeated around the bonus level, the unlock or the packages.
     int expected = 0;
     for (const auto& t : trace) {
-        if (t.event != "OnLevelStarted" || IsBonus(t.line)) continue;
+        // The challenge played on the way has levels of its own.
+        if (t.event != "OnLevelStarted" || IsBonus(t.line) || t.line.value("set", "") != "normal") continue;
         EXPECT_EQ(t.line.value("level", -1), expected) << t.line.dump();
         EXPECT_EQ(t.line.value("stored", -1), expected) << t.line.dump();
         ++expected;
