@@ -129,19 +129,6 @@ struct World : uiworld::World {
         list.m_levels.push_back(std::move(c));
     }
 
-    template <typename T> T* Screen(const std::string& path) {
-        auto t = engine::Template::Load(path);
-        if (!t) return nullptr;
-        auto* screen = t->Instantiate(engine.ActiveScene(), nullptr, &container)->GetComponent<T>();
-        if (screen) screen->Init();
-        return screen;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Tallo::Step();
-            engine.StepVirtual();
-        }
-    }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 30))); }
     bool Saw(const std::string& name) const {
         for (const auto& t : trace)

@@ -41,13 +41,10 @@ struct World : uiworld::World, engine::Trackable {
         Tallo::SetGameConfigForTesting(remote);
         tallo.Init();
     }
+    // The framework's screen maker, failing the test when the screen is not there.
     template <typename T> T* Screen(const std::string& path) {
-        auto t = engine::Template::Load(path);
-        EXPECT_TRUE(t) << path;
-        if (!t) return nullptr;
-        auto* screen = t->Instantiate(engine.ActiveScene(), nullptr, &container)->GetComponent<T>();
+        auto* screen = uiworld::World::Screen<T>(path);
         EXPECT_TRUE(screen) << path;
-        if (screen) screen->Init();
         return screen;
     }
     void Listen(engine::Event<>& event, const std::string& name) {
