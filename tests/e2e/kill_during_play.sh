@@ -42,8 +42,9 @@ for i in $(seq 1 "$kills"); do
   [ -z "$first" ] || [ "$first" = "$before" ] || fail "resumed at level $first, stored was $before"
   if grep -q '^\[error\]' "$log"; then fail "errors in the log: $(grep '^\[error\]' "$log" | head -3)"; fi
 
-  # The level in play when the process died may be lost, nothing before it.
-  shown=$(grep '"event":"OnLevelStarted"' "$trace" | grep -v '"key":"bonus-' | tail -n 1 |
+  # The level in play when the process died may be lost, nothing before it; a
+  # challenge's levels are numbered within the challenge, not as stored progress.
+  shown=$(grep '"event":"OnLevelStarted"' "$trace" | grep '"set":"normal"' | grep -v '"key":"bonus-' | tail -n 1 |
     sed -n 's/.*"level":\([0-9]*\).*/\1/p')
   shown=${shown:-$before}
   level=$(stored "$data" Level); level=${level:-0}
@@ -58,8 +59,14 @@ for i in $(seq 1 "$kills"); do
   if [ -n "$coins" ]; then
     at_start=$(awk '/"event":"OnCoinsUpdated"/ { s = $0; sub(/.*"args":\[-?[0-9]+,/, "", s); sub(/\].*/, "", s); last = s }
       /"event":"OnLevelStarted"/ { at = last } END { print at }' "$trace")
+    # Coins collected in the last moment: the flight is in the trace and the balance is
+    # committed, but the process died before the new balance reached the trace.
+    in_flight=$(awk '/"event":"OnCoinsUpdated"/ { n = 0 }
+      /"event":"PlayCoinsFlightEffect"/ { s = $0; sub(/.*"args":\[[^,]*,/, "", s); sub(/\].*/, "", s); n = s }
+      END { print n + 0 }' "$trace")
     now=$(stored "$data" Coins)
-    [ "$now" = "$coins" ] || [ "$now" = "${at_start:-$now}" ] || fail "stored coins $now, shown $coins"
+    [ "$now" = "$coins" ] || [ "$now" = "${at_start:-$now}" ] || [ "$now" = $((coins + in_flight)) ] ||
+      fail "stored coins $now, shown $coins"
   fi
   # Challenge records: a challenge won before the level in play has its best time stored.
   if grep -q '"set":"timer","event":"Won"\|"event":"Won".*"set":"timer"' "$trace"; then
