@@ -19,6 +19,8 @@ void LogoUi::Awake() {
 }
 
 void LogoUi::Init() {
+    // Never unsubscribed by hand: the bus skips a destroyed logo by itself, and at
+    // shutdown the logo may be destroyed after the bus.
     if (m_events) m_events->LevelLoadStarted.Subscribe(this, &LogoUi::OnLevelLoadStarted);
     if (m_playButton) m_playButton->OnClicked.Subscribe(this, &LogoUi::OnPlayButtonClicked);
     if (m_playButton) m_playButton->ShowHideButtonInstant(false);
@@ -52,10 +54,6 @@ void LogoUi::OnPlayButtonClicked() {
     if (Object().IsDestroyed()) return;
     Object().Destroy();
     if (m_events) m_events->OnGameLoaded.Raise();
-}
-
-void LogoUi::OnDestroy() {
-    if (m_events) m_events->LevelLoadStarted.Unsubscribe(this, &LogoUi::OnLevelLoadStarted);
 }
 
 void LogoUi::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {

@@ -36,7 +36,6 @@ public:
     // Not the base's hook: the logo stays visible as authored.
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:
