@@ -121,10 +121,20 @@ public:
             // A handler may destroy objects: from then on each handler's owner is checked.
             if (Trackable::DestroyedCount() != m_allAliveAt) [[unlikely]]
                 if (h->tracked && h->alive.expired()) continue;
-            h->invoke(*h, args...);
+            h->calls->one(*h, args...);
         }
         if (--m_raiseDepth == 0 && !m_retired.empty()) [[unlikely]]
             m_retired.clear();
+    }
+
+    // Raises once for each of n values, in order, exactly as n calls of Raise would.
+    // While a single handler is subscribed, it is called for a run of values in one
+    // go (no indirect call per value); the run stops as soon as the handler changes
+    // the list or an object is destroyed, and the rest goes on as separate raises.
+    void RaiseEach(const std::remove_cvref_t<Args>*... values, size_t n)
+        requires(sizeof...(Args) == 1)
+    {
+        (RaiseEachImpl(values, n), ...);
     }
 
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
@@ -140,15 +150,26 @@ private:
     using Bytes = std::array<unsigned char, 2 * sizeof(void*)>;
 
     struct Handler;
+    struct List;
     // Small trivially copyable payloads go by value (in registers), the rest by reference.
     template <typename A>
     using Pass = std::conditional_t<std::is_reference_v<A> ||
                                         (std::is_trivially_copyable_v<A> && sizeof(A) <= 2 * sizeof(void*)),
                                     A, const std::remove_cv_t<A>&>;
     using Invoker = void (*)(const Handler&, Pass<Args>...);
+    // Calls the handler for values in order while the list stays `list` and nothing
+    // is destroyed; returns how many values it took (at least one).
+    using EachInvoker = size_t (*)(const Handler&, const std::remove_cvref_t<Args>*..., size_t n,
+                                   const std::shared_ptr<List>& current, const List* list, uint64_t aliveAt);
+
+    // How a handler is called, one value at a time and for a run of values.
+    struct Calls {
+        Invoker one;
+        EachInvoker each;
+    };
 
     struct Handler {
-        Invoker invoke = nullptr;
+        const Calls* calls = nullptr;
         // Member handlers: the object; large callables: their heap copy.
         const void* object = nullptr;
         alignas(void*) Bytes stored{};
@@ -167,6 +188,48 @@ private:
         Bytes bytes{};
         std::memcpy(bytes.data(), &value, sizeof(M));
         return bytes;
+    }
+
+    template <Invoker Call>
+    static size_t CallEach(const Handler& h, const std::remove_cvref_t<Args>*... values, size_t n,
+                           const std::shared_ptr<List>& current, const List* list, uint64_t aliveAt) {
+        size_t i = 0;
+        do {
+            Call(h, values[i]...);
+            ++i;
+        } while (i < n && current.get() == list && Trackable::DestroyedCount() == aliveAt);
+        return i;
+    }
+
+    template <Invoker Call>
+    static constexpr EachInvoker EachOf() {
+        if constexpr (sizeof...(Args) == 1)
+            return &CallEach<Call>;
+        else
+            return nullptr;
+    }
+
+    template <Invoker Call>
+    static constexpr Calls kCallsOf{Call, EachOf<Call>()};
+
+    template <typename V>
+    void RaiseEachImpl(const V* values, size_t n) {
+        size_t i = 0;
+        while (i < n) {
+            if (Trackable::DestroyedCount() != m_allAliveAt) [[unlikely]]
+                Revalidate();
+            const List* list = m_list.get();
+            if (!list || list->handlers.empty()) return; // no handler: the remaining raises do nothing
+            if (list->handlers.size() != 1 || Trackable::DestroyedCount() != m_allAliveAt) {
+                Raise(values[i++]);
+                continue;
+            }
+            const Handler& h = list->handlers.front();
+            ++m_raiseDepth;
+            i += h.calls->each(h, values + i, n - i, m_list, list, m_allAliveAt);
+            if (--m_raiseDepth == 0 && !m_retired.empty()) [[unlikely]]
+                m_retired.clear();
+        }
     }
 
     template <typename C, typename M, bool WithArgs>
@@ -194,7 +257,7 @@ private:
     template <typename T, typename C, typename M, bool WithArgs>
     void AddMember(T* object, M method) {
         Handler h;
-        h.invoke = &CallMember<C, M, WithArgs>;
+        h.calls = &kCallsOf<&CallMember<C, M, WithArgs>>;
         h.object = static_cast<C*>(object);
         h.stored = StoredBytes(method);
         if constexpr (std::is_base_of_v<Trackable, T>) {
@@ -211,12 +274,12 @@ private:
         if constexpr (sizeof(F) <= sizeof(Bytes) && alignof(F) <= alignof(void*) &&
                       std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>) {
             ::new (static_cast<void*>(h.stored.data())) F(std::forward<Fn>(fn));
-            h.invoke = &CallStored<F>;
+            h.calls = &kCallsOf<&CallStored<F>>;
         } else {
             auto heap = std::make_shared<F>(std::forward<Fn>(fn));
             h.object = heap.get();
             h.heap = std::move(heap);
-            h.invoke = &CallHeap<F>;
+            h.calls = &kCallsOf<&CallHeap<F>>;
         }
         return h;
     }

@@ -192,3 +192,73 @@ TEST(Event, LargeCallablesAndPayloadsPassedByReference) {
     e.Raise(first, "c");
     EXPECT_EQ(seen, std::string("ab") + '\0' + "ac" + '\0');
 }
+
+namespace {
+
+// A handler that, on one value, changes the list or destroys an object; the log
+// tells every call apart, so a batched raise must leave exactly the log that
+// separate raises leave.
+struct Reacting : engine::Trackable {
+    Event<int>* event = nullptr;
+    std::vector<std::string>* log = nullptr;
+    std::unique_ptr<Listener>* victim = nullptr;
+    int trigger = -1;
+    int action = 0;
+    void OnValue(int v) {
+        log->push_back("r" + std::to_string(v));
+        if (v != trigger) return;
+        switch (action) {
+        case 1: event->Subscribe(this, &Reacting::Late); break;
+        case 2: event->Unsubscribe(this, &Reacting::OnValue); break;
+        case 3: victim->reset(); break;
+        case 4: event->Clear(); break;
+        default: break;
+        }
+    }
+    void Late(int v) { log->push_back("late" + std::to_string(v)); }
+};
+
+} // namespace
+
+TEST(Event, RaiseEachLeavesWhatSeparateRaisesLeave) {
+    struct Case {
+        int action;       // what the reacting handler does at the trigger value
+        bool withVictim;  // a second handler whose object may be destroyed
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {3, true}, {4, false}, {0, true}, {1, true}, {2, true}};
+    const std::vector<int> values = {0, 1, 2, 3, 4, 5};
+    for (const Case& c : cases) {
+        std::vector<std::string> logs[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            auto& log = logs[batched];
+            Event<int> e;
+            auto victim = std::make_unique<Listener>();
+            victim->log = &log;
+            victim->name = "v";
+            Reacting r;
+            r.event = &e;
+            r.log = &log;
+            r.victim = &victim;
+            r.trigger = 2;
+            r.action = c.action;
+            e.Subscribe(&r, &Reacting::OnValue);
+            if (c.withVictim) e.Subscribe(victim.get(), &Listener::OnValue);
+            if (batched)
+                e.RaiseEach(values.data(), values.size());
+            else
+                for (int v : values) e.Raise(v);
+            // The list is left alike too: a plain raise afterwards calls the same handlers.
+            e.Raise(9);
+        }
+        EXPECT_EQ(logs[1], logs[0]) << "action " << c.action << (c.withVictim ? " with victim" : "");
+    }
+    // A single handler whose object is destroyed before the batch is never called.
+    Event<int> e;
+    std::vector<std::string> log;
+    auto gone = std::make_unique<Listener>();
+    gone->log = &log;
+    e.Subscribe(gone.get(), &Listener::OnValue);
+    gone.reset();
+    e.RaiseEach(values.data(), values.size());
+    EXPECT_TRUE(log.empty());
+}

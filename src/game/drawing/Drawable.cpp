@@ -1,6 +1,7 @@
 #include "game/drawing/Drawable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -85,23 +86,31 @@ void Drawable::MarkPixelsToColour(Vec2 centerPixel, int penThickness, engine::Co
 }
 
 void Drawable::Stamp(int cx, int cy, int penThickness, engine::Color32 color) {
-    const int width = PixelWidth();
+    const long long width = PixelWidth();
     const long long count = static_cast<long long>(curColors.size());
-    for (int x = cx - penThickness; x <= cx + penThickness; ++x)
-        for (int y = cy - penThickness; y <= cy + penThickness; ++y) {
-            // No test of x and y alone: an x past the right edge lands in the next row.
-            long long index = static_cast<long long>(y) * width + x;
-            if (index >= 0 && index < count) curColors[static_cast<size_t>(index)] = color;
-        }
+    // Row by row as runs of indices: no test of x and y alone, so an x past the right
+    // edge lands in the next row, and only indices outside the canvas are left out.
+    for (long long y = cy - penThickness; y <= cy + penThickness; ++y) {
+        const long long first = std::max(y * width + cx - penThickness, 0LL);
+        const long long last = std::min(y * width + cx + penThickness, count - 1);
+        if (first <= last) std::fill(curColors.begin() + first, curColors.begin() + last + 1, color);
+    }
     auto* set = m_eventManager ? m_eventManager->CurrentGameEvents : nullptr;
     if (!set || !set->OnSetPixel.HasHandlers()) return;
-    // Raised apart from the painting, so that little is live across the handlers' calls.
-    // x-major, like the judge and the debug tools expect.
+    // Raised apart from the painting, x-major, like the judge and the debug tools
+    // expect, in runs of pixels so that a single handler is called without a lookup
+    // per pixel.
     auto& pixelEvent = set->OnSetPixel;
+    std::array<Vec2, 128> run; // on the stack: a handler may stamp again
+    size_t used = 0;
     for (int x = cx - penThickness; x <= cx + penThickness; ++x) {
         const float fx = static_cast<float>(x);
-        for (int y = cy - penThickness; y <= cy + penThickness; ++y) pixelEvent.Raise(Vec2{fx, static_cast<float>(y)});
+        for (int y = cy - penThickness; y <= cy + penThickness; ++y) {
+            run[used++] = Vec2{fx, static_cast<float>(y)};
+            if (used == run.size()) pixelEvent.RaiseEach(run.data(), used), used = 0;
+        }
     }
+    if (used) pixelEvent.RaiseEach(run.data(), used);
 }
 
 void Drawable::MarkPixelToChange(int x, int y, engine::Color color) { Stamp(x, y, 0, color.To32()); }
