@@ -38,13 +38,15 @@ for i in $(seq 1 "$kills"); do
     [ "${now:-0}" = "$before" ] || fail "killed while loading, the stored level changed from $before to $now"
     continue
   fi
-  first=$(grep -m1 '"event":"OnLevelStarted"' "$trace" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
+  # Killed after the start but before the first level: no level line at all.
+  levels_started=$({ grep '"event":"OnLevelStarted"' "$trace" || true; })
+  first=$(printf '%s\n' "$levels_started" | head -n 1 | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
   [ -z "$first" ] || [ "$first" = "$before" ] || fail "resumed at level $first, stored was $before"
   if grep -q '^\[error\]' "$log"; then fail "errors in the log: $(grep '^\[error\]' "$log" | head -3)"; fi
 
   # The level in play when the process died may be lost, nothing before it; a
   # challenge's levels are numbered within the challenge, not as stored progress.
-  shown=$(grep '"event":"OnLevelStarted"' "$trace" | grep '"set":"normal"' | grep -v '"key":"bonus-' | tail -n 1 |
+  shown=$(printf '%s\n' "$levels_started" | { grep '"set":"normal"' || true; } | { grep -v '"key":"bonus-' || true; } | tail -n 1 |
     sed -n 's/.*"level":\([0-9]*\).*/\1/p')
   shown=${shown:-$before}
   level=$(stored "$data" Level); level=${level:-0}

@@ -86,7 +86,10 @@ void WinUiController::OnNormalGameLineGood() {
     if (isConfettiEffect && m_effectWin) m_effectWin->PlayInParent();
     replayLevelNumber = m_data->LevelNumber();
     nextLevelNumber = m_data->LevelNumber() + 1;
-    if (m_configs && m_configs->m_saveProgressOnLineGood) m_data->SetLevelNumber(*nextLevelNumber);
+    // A bonus level is no step of the sequence: storing one more level here and taking
+    // it back after would leave the skip on disk if the game died in between.
+    if (m_configs && m_configs->m_saveProgressOnLineGood && !m_data->IsBonusLevelNow)
+        m_data->SetLevelNumber(*nextLevelNumber);
     if (m_data->IsBonusLevelNow)
         ShowBonusWin();
     else

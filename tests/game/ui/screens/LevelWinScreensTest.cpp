@@ -102,7 +102,9 @@ TEST_F(LevelWinScreens, ABonusLevelHidesTheLevelScreenAndItsGoodLineOnlyOpensThe
     StartLevel(false);
     engine.RunSeconds(0.5);
     EXPECT_FALSE(level->IsShowed());
+    const int stored = data.LevelNumber();
     GoodLine(3);
+    EXPECT_EQ(data.LevelNumber(), stored); // a bonus line never stores a level, not even for a moment
     engine.RunSeconds(1.3);
     EXPECT_TRUE(raised.empty());
     EXPECT_FALSE(win->IsShowed());
