@@ -51,10 +51,13 @@ echo "soak: resident memory, first $((window * every)) levels: peak ${first} kB,
 echo "$growth" | awk '{ exit !($1 <= 5) }' || { echo "resident memory grew by ${growth} %"; exit 1; }
 
 # The stored progress: the level after the last one solved (progress is saved on a
-# good line), or for a bonus level the level it was started at.
-last_start=$(grep '"event":"OnLevelStarted"' "$work/trace.jsonl" | tail -n 1)
+# good line), the last level itself when the run ended as it began, or for a bonus
+# level the level it was started at. A challenge's levels are not stored progress.
+normal=$(grep '"set":"normal"' "$work/trace.jsonl" | grep -E '"event":"(OnLevelStarted|OnLineGood)"')
+last_start=$(echo "$normal" | grep '"event":"OnLevelStarted"' | tail -n 1)
 last_level=$(echo "$last_start" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
-expected=$((last_level + 1))
+expected=$last_level
+echo "$normal" | tail -n 1 | grep -q '"event":"OnLineGood"' && expected=$((last_level + 1))
 echo "$last_start" | grep -q '"key":"bonus-' && expected=$(echo "$last_start" | sed -n 's/.*"stored":\([0-9]*\).*/\1/p')
 level=$(stored "$work/data" Level)
 [ "$level" = "$expected" ] || { echo "stored level $level, expected $expected after: $last_start"; exit 1; }
