@@ -61,14 +61,19 @@ for i in $(seq 1 "$kills"); do
   if [ -n "$coins" ]; then
     at_start=$(awk '/"event":"OnCoinsUpdated"/ { s = $0; sub(/.*"args":\[-?[0-9]+,/, "", s); sub(/\].*/, "", s); last = s }
       /"event":"OnLevelStarted"/ { at = last } END { print at }' "$trace")
-    # Coins collected in the last moment: the flight is in the trace and the balance is
-    # committed, but the process died before the new balance reached the trace.
-    in_flight=$(awk '/"event":"OnCoinsUpdated"/ { n = 0 }
+    # A balance committed in the moment the process died may not have reached the
+    # trace: coins of a collected flight (in the trace) or a hint bought (at the
+    # price paid before in this run, or the authored one).
+    flight=$(awk '/"event":"OnCoinsUpdated"/ { n = 0 }
       /"event":"PlayCoinsFlightEffect"/ { s = $0; sub(/.*"args":\[[^,]*,/, "", s); sub(/\].*/, "", s); n = s }
       END { print n + 0 }' "$trace")
+    price=$(awk '/"event":"OnCoinsUpdatedDiff"/ { s = $0; sub(/.*"args":\[/, "", s); sub(/\].*/, "", s);
+      if (s + 0 < 0) p = -s } END { print p + 0 }' "$trace")
+    [ "$price" -gt 0 ] || price=$(sed -n 's/.*"m_hintCost": *\([0-9]*\).*/\1/p' "$assets/config/CoinsConfig.json")
+    price=${price:-0}
     now=$(stored "$data" Coins)
-    [ "$now" = "$coins" ] || [ "$now" = "${at_start:-$now}" ] || [ "$now" = $((coins + in_flight)) ] ||
-      fail "stored coins $now, shown $coins"
+    [ "$now" = "$coins" ] || [ "$now" = "${at_start:-$now}" ] || [ "$now" = $((coins + flight)) ] ||
+      [ "$now" = $((coins - price)) ] || fail "stored coins $now, shown $coins"
   fi
   # Challenge records: a challenge won before the level in play has its best time stored.
   if grep -q '"set":"timer","event":"Won"\|"event":"Won".*"set":"timer"' "$trace"; then
