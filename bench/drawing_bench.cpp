@@ -2,6 +2,7 @@
 // a fast wide stroke, and the judge's per-line work on a large mask.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -88,17 +89,21 @@ constexpr int kPen = 10;
 const Vec2 kFrom{100, 250}, kTo{200, 260}; // 100 px of motion across the band
 
 // 1a. Through the real path: the brush's stamps raise OnSetPixel, the judge classifies.
+void StrokeThroughEvents(Rig& rig, const std::vector<Vec2>& centres) {
+    for (Vec2 c : centres) rig.canvas->MarkPixelsToColour(c, kPen, rig.canvas->penColour);
+    benchmark::DoNotOptimize(rig.judge->overlap);
+}
+
 void BM_ClassifyThroughEvents(benchmark::State& state) {
     Rig rig(512);
     auto centres = StrokeCentres(kFrom, kTo);
     size_t pixels = StampedPixels(centres, kPen).size();
     for (auto _ : state) {
-        for (Vec2 c : centres) rig.canvas->MarkPixelsToColour(c, kPen, rig.canvas->penColour);
+        StrokeThroughEvents(rig, centres);
         state.PauseTiming();
         rig.judge->Clear();
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(rig.judge->overlap);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels));
 }
 BENCHMARK(BM_ClassifyThroughEvents)->Unit(benchmark::kMicrosecond);
@@ -107,56 +112,105 @@ BENCHMARK(BM_ClassifyThroughEvents)->Unit(benchmark::kMicrosecond);
 // arrays with the same rules and the same work per pixel (outside test, flat index,
 // drawn test, class and zone flags, touched hint points); its results are kept, so
 // none of it can be left out.
-void BM_ClassifyBareLoop(benchmark::State& state) {
-    Rig rig(512);
-    auto pixels = StampedPixels(StrokeCentres(kFrom, kTo), kPen);
-    const auto& classes = rig.judge->targetPixels;
-    std::vector<uint8_t> drawn(classes.size());
-    const auto hints = rig.judge->hintPositions;
-    std::vector<uint8_t> touched(hints.size());
-    const float radius = rig.judge->hintTouchRadius;
-    const int size = rig.size;
-    for (auto _ : state) {
+class BareClassifier {
+public:
+    explicit BareClassifier(const Rig& rig)
+        : m_pixels(StampedPixels(StrokeCentres(kFrom, kTo), kPen)), m_classes(rig.judge->targetPixels),
+          m_drawn(m_classes.size()), m_hints(rig.judge->hintPositions), m_touched(m_hints.size()),
+          m_radius(rig.judge->hintTouchRadius), m_size(rig.size) {}
+
+    size_t Pixels() const { return m_pixels.size(); }
+
+    void Run() {
+        using MaskClass = GameManager::MaskClass;
         int marked = 0, overlap = 0, outsideHints = 0;
         bool red = false, green = false, blue = false, dead = false, all = false;
         Vec2 last{};
-        for (Vec2 p : pixels) {
+        const float size = static_cast<float>(m_size);
+        for (Vec2 p : m_pixels) {
             if ((p.x < 0 || p.y >= size || p.y < 0 || p.x >= size) && !(p == last)) ++marked;
             last = p;
-            int index = static_cast<int>(p.x) + size * static_cast<int>(p.y);
-            if (index >= 0 && index < static_cast<int>(classes.size())) {
-                if (drawn[index]) continue;
-                drawn[index] = 1;
-                if (classes[index] == GameManager::MaskClass::Background) {
+            int index = static_cast<int>(p.x) + m_size * static_cast<int>(p.y);
+            if (index >= 0 && index < static_cast<int>(m_classes.size())) {
+                if (m_drawn[index] == Mark::Drawn) continue;
+                m_drawn[index] = Mark::Drawn;
+                if (m_classes[index] == MaskClass::Background) {
                     ++marked;
                 } else {
                     ++overlap;
-                    switch (classes[index]) {
-                    case GameManager::MaskClass::Red: red = true; break;
-                    case GameManager::MaskClass::Green: green = true; break;
-                    case GameManager::MaskClass::Blue: blue = true; break;
-                    case GameManager::MaskClass::Dead: dead = true; break;
+                    switch (m_classes[index]) {
+                    case MaskClass::Red: red = true; break;
+                    case MaskClass::Green: green = true; break;
+                    case MaskClass::Blue: blue = true; break;
+                    case MaskClass::Dead: dead = true; break;
                     default: break;
                     }
                     all = red && green && blue;
                 }
             }
             bool near = false;
-            for (size_t i = 0; i < hints.size(); ++i)
-                if (Vec2::Distance(p, hints[i]) <= radius) touched[i] = 1, near = true;
+            for (size_t i = 0; i < m_hints.size(); ++i)
+                if (Vec2::Distance(p, m_hints[i]) <= m_radius) m_touched[i] = 1, near = true;
             if (!near) ++outsideHints;
         }
         benchmark::DoNotOptimize(marked + overlap + outsideHints + red + green + blue + dead + all);
-        benchmark::DoNotOptimize(touched.data());
+        benchmark::DoNotOptimize(m_touched.data());
         benchmark::ClobberMemory();
+    }
+
+    void Reset() {
+        std::fill(m_drawn.begin(), m_drawn.end(), Mark::Clean);
+        std::fill(m_touched.begin(), m_touched.end(), 0);
+    }
+
+private:
+    using Mark = GameManager::Mark; // as the judge's: its stores alias nothing else
+    std::vector<Vec2> m_pixels;
+    std::vector<GameManager::MaskClass> m_classes;
+    std::vector<Mark> m_drawn;
+    std::vector<Vec2> m_hints;
+    std::vector<uint8_t> m_touched;
+    float m_radius;
+    int m_size;
+};
+
+void BM_ClassifyBareLoop(benchmark::State& state) {
+    Rig rig(512);
+    BareClassifier bare(rig);
+    for (auto _ : state) {
+        bare.Run();
         state.PauseTiming();
-        std::fill(drawn.begin(), drawn.end(), 0);
-        std::fill(touched.begin(), touched.end(), 0);
+        bare.Reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * bare.Pixels()));
 }
 BENCHMARK(BM_ClassifyBareLoop)->Unit(benchmark::kMicrosecond);
+
+// 1a against 1b in the same iterations, alternating, so that a busy machine slows
+// both alike: "ratio" is the event path's total time over the bare loop's.
+void BM_EventPathOverBareLoop(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Rig rig(512);
+    auto centres = StrokeCentres(kFrom, kTo);
+    BareClassifier bare(rig);
+    Clock::duration events{}, loop{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        StrokeThroughEvents(rig, centres);
+        auto t1 = Clock::now();
+        bare.Run();
+        auto t2 = Clock::now();
+        events += t1 - t0;
+        loop += t2 - t1;
+        state.PauseTiming();
+        rig.judge->Clear();
+        bare.Reset();
+        state.ResumeTiming();
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(events) / std::chrono::duration<double>(loop);
+}
+BENCHMARK(BM_EventPathOverBareLoop)->Unit(benchmark::kMicrosecond);
 
 // 1c. Breakdown: the judge's own entry point called directly for each pixel of the array.
 void BM_ClassifyDirectCalls(benchmark::State& state) {
@@ -200,10 +254,17 @@ void BM_WideStrokeFrame(benchmark::State& state) {
     auto& input = rig.engine.Input();
     input.PointerDown(screen(kFrom));
     rig.engine.StepVirtual();
-    bool forth = true;
+    // One frame's pixels are counted before timing, so that the judge listens alone
+    // while timed, as in the game.
+    auto& pixelEvent = rig.events.CurrentGameEvents->OnSetPixel;
     size_t stamped = 0;
     engine::Trackable counter;
-    rig.events.CurrentGameEvents->OnSetPixel.Subscribe(counter, [&](Vec2) { ++stamped; });
+    const auto counting = pixelEvent.Subscribe(counter, [&](Vec2) { ++stamped; });
+    input.PointerMove(screen(kTo));
+    rig.engine.StepVirtual();
+    pixelEvent.Unsubscribe(counting);
+    rig.judge->Clear();
+    bool forth = false;
     for (auto _ : state) {
         input.PointerMove(screen(forth ? kTo : kFrom));
         forth = !forth;
@@ -212,8 +273,7 @@ void BM_WideStrokeFrame(benchmark::State& state) {
         rig.judge->Clear();
         state.ResumeTiming();
     }
-    state.counters["pixels_per_frame"] =
-        benchmark::Counter(static_cast<double>(stamped) / static_cast<double>(state.iterations()));
+    state.counters["pixels_per_frame"] = benchmark::Counter(static_cast<double>(stamped));
 }
 BENCHMARK(BM_WideStrokeFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,8 @@
 // Raising is on the per-pixel path of drawing, so it is kept to a walk over the
 // handlers with one indirect call each: member handlers and small callables are
 // stored in the handler itself, and liveness is only looked at after some
-// Trackable was destroyed since the list was last known to be all alive.
+// Trackable was destroyed since the list was last known to be all alive. A handler
+// that takes runs gets a whole run of values in one call while it listens alone.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -92,6 +94,26 @@ public:
         requires std::is_invocable_v<std::decay_t<F>&, Args&...>
     SubscriptionId Subscribe(F&& fn) {
         return AddCallable(MakeCallable(std::forward<F>(fn)));
+    }
+
+    // A callable bound to an owner that takes values as a run (a std::span): RaiseEach
+    // hands it the whole run at once while it is the only handler, and one value at a
+    // time otherwise. It must not change this event's handlers or destroy objects
+    // while it runs, since the rest of its run is then delivered all the same.
+    template <typename F>
+        requires(sizeof...(Args) == 1 &&
+                 (std::is_invocable_v<std::decay_t<F>&, std::span<const std::remove_cvref_t<Args>>> && ...))
+    SubscriptionId SubscribeRuns(const Trackable& owner, F&& fn) {
+        using R = std::decay_t<F>;
+        static_assert(sizeof(R) <= sizeof(Bytes) && alignof(R) <= alignof(void*) && std::is_trivially_copyable_v<R> &&
+                          std::is_trivially_destructible_v<R>,
+                      "a run handler is small: an object pointer and little more");
+        Handler h;
+        ::new (static_cast<void*>(h.stored.data())) R(std::forward<F>(fn));
+        h.calls = &kRunCallsOf<R>;
+        h.alive = owner.AliveToken();
+        h.tracked = true;
+        return AddCallable(std::move(h));
     }
 
     void Unsubscribe(SubscriptionId id) {
@@ -212,6 +234,24 @@ private:
     template <Invoker Call>
     static constexpr Calls kCallsOf{Call, EachOf<Call>()};
 
+    // The handler is an element of a mutable list: calling a mutable callable is fine.
+    template <typename R>
+    static R& StoredCallable(const Handler& h) {
+        return *std::launder(reinterpret_cast<R*>(const_cast<unsigned char*>(h.stored.data())));
+    }
+    template <typename R, typename V>
+    static void CallRunOne(const Handler& h, V value) {
+        StoredCallable<R>(h)(std::span<const std::remove_cvref_t<V>>(&value, 1));
+    }
+    template <typename R, typename V>
+    static size_t CallRun(const Handler& h, const V* values, size_t n, const std::shared_ptr<List>&, const List*,
+                          uint64_t) {
+        StoredCallable<R>(h)(std::span<const V>(values, n));
+        return n;
+    }
+    template <typename R>
+    static constexpr Calls kRunCallsOf{&CallRunOne<R, Pass<Args>...>, &CallRun<R, std::remove_cvref_t<Args>...>};
+
     template <typename V>
     void RaiseEachImpl(const V* values, size_t n) {
         size_t i = 0;
@@ -245,8 +285,7 @@ private:
 
     template <typename F>
     static void CallStored(const Handler& h, Pass<Args>... args) {
-        // The handler is an element of a mutable list: calling a mutable callable is fine.
-        (*std::launder(reinterpret_cast<F*>(const_cast<unsigned char*>(h.stored.data()))))(args...);
+        StoredCallable<F>(h)(args...);
     }
 
     template <typename F>

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -261,4 +262,48 @@ TEST(Event, RaiseEachLeavesWhatSeparateRaisesLeave) {
     gone.reset();
     e.RaiseEach(values.data(), values.size());
     EXPECT_TRUE(log.empty());
+}
+
+TEST(Event, ARunHandlerTakesAWholeRunAloneAndSingleValuesBesideOthers) {
+    const std::vector<int> values = {1, 2, 3, 4};
+    struct Runs {
+        std::vector<std::vector<int>> calls;
+    };
+    auto subscribeRuns = [](Event<int>& e, const engine::Trackable& owner, Runs& runs) {
+        return e.SubscribeRuns(owner, [r = &runs](std::span<const int> run) { r->calls.emplace_back(run.begin(), run.end()); });
+    };
+    using Calls = std::vector<std::vector<int>>;
+    {   // Alone: one call for the run; a plain raise is a run of one.
+        Event<int> e;
+        engine::Trackable owner;
+        Runs runs;
+        subscribeRuns(e, owner, runs);
+        e.RaiseEach(values.data(), values.size());
+        e.Raise(7);
+        EXPECT_EQ(runs.calls, (Calls{{1, 2, 3, 4}, {7}}));
+    }
+    {   // Beside another handler: value by value, in the order separate raises give.
+        Event<int> e;
+        engine::Trackable owner;
+        Runs runs;
+        std::vector<std::string> log;
+        Listener other{{}, &log, "o"};
+        subscribeRuns(e, owner, runs);
+        e.Subscribe(&other, &Listener::OnValue);
+        e.RaiseEach(values.data(), values.size());
+        EXPECT_EQ(runs.calls, (Calls{{1}, {2}, {3}, {4}}));
+        EXPECT_EQ(log, (std::vector<std::string>{"o1", "o2", "o3", "o4"}));
+    }
+    {   // Its owner gone, it is never called; removed by its id, neither.
+        Event<int> e;
+        Runs runs;
+        auto owner = std::make_unique<engine::Trackable>();
+        subscribeRuns(e, *owner, runs);
+        owner.reset();
+        e.RaiseEach(values.data(), values.size());
+        engine::Trackable kept;
+        e.Unsubscribe(subscribeRuns(e, kept, runs));
+        e.Raise(5);
+        EXPECT_TRUE(runs.calls.empty());
+    }
 }

@@ -13,7 +13,7 @@ EventTrace::ContextProvider& Provider() {
 nlohmann::json ToJson(int v) { return v; }
 nlohmann::json ToJson(float v) { return v; }
 nlohmann::json ToJson(bool v) { return v; }
-nlohmann::json ToJson(engine::Vec2 v) { return {v.x, v.y}; }
+[[maybe_unused]] nlohmann::json ToJson(engine::Vec2 v) { return {v.x, v.y}; } // no Vec2 event is watched today
 nlohmann::json ToJson(const std::vector<engine::Vec2>& v) {
     auto a = nlohmann::json::array();
     for (auto p : v) a.push_back({p.x, p.y});

@@ -91,7 +91,7 @@ void GameManager::Init() {
     m_userImageWidth = userImage ? userImage->Width() : 0;
     // The copy starts as the canvas's own pixels; the first Clear makes it clean.
     if (userImage)
-        for (auto px : userImage->GetImage().Pixels()) userPixels.push_back(engine::Color::From(px) == drawColor);
+        for (auto px : userImage->GetImage().Pixels()) userPixels.push_back(MarkOf(engine::Color::From(px) == drawColor));
     if (m_hint) m_hint->Init(m_eventManager);
     if (m_trail) {
         m_trailObject = m_trail->Instantiate(Object().GetScene(), nullptr, m_container);
@@ -99,39 +99,52 @@ void GameManager::Init() {
     }
 }
 
-// The per-pixel work: constant time, no allocation.
-inline bool GameManager::ClassifyNewPixel(int index) {
+// The per-pixel work: constant time, no allocation. The arrays and counts come in
+// as arguments so that a run of pixels keeps them in registers.
+inline bool GameManager::ClassifyNewPixel(int index, std::span<const MaskClass> mask, std::span<Mark> drawn,
+                                          int& marked, int& inside) {
     // One unsigned test for the usual case, a pixel inside the mask (a negative index wraps high).
-    if (static_cast<size_t>(index) >= targetPixels.size()) [[unlikely]] {
+    if (static_cast<size_t>(index) >= mask.size()) [[unlikely]] {
         // Outside the mask: tested against the hint points, never classified.
-        return !targetPixels.empty() && !userPixels.empty();
+        return !mask.empty() && !drawn.empty();
     }
-    if (static_cast<size_t>(index) >= userPixels.size()) [[unlikely]]
+    if (static_cast<size_t>(index) >= drawn.size()) [[unlikely]]
         return false;
-    uint8_t& drawn = userPixels[static_cast<size_t>(index)];
-    if (drawn) return false; // nothing is counted twice
-    drawn = 1;
-    if (targetPixels[static_cast<size_t>(index)] == MaskClass::Background) {
-        ++markedPixels;
+    Mark& pixel = drawn[static_cast<size_t>(index)];
+    if (pixel == Mark::Drawn) return false; // nothing is counted twice
+    pixel = Mark::Drawn;
+    if (mask[static_cast<size_t>(index)] == MaskClass::Background) {
+        ++marked;
     } else {
-        ++overlap;
-        CheckZones(index);
+        ++inside;
+        CheckZones(index); // touches only the zone flags
     }
     return true;
 }
 
-inline void GameManager::OnPixel(Vec2 pos) {
+// Inlined into both entries: a single pixel must not pay for a call that sets up a run.
+[[gnu::always_inline]] inline void GameManager::OnPixels(std::span<const Vec2> run) {
     const float size = static_cast<float>(drawableSize);
-    if ((pos.x < 0 || pos.y >= size || pos.y < 0 || pos.x >= size) && !(pos == currentPenPosition)) ++markedPixels;
-    currentPenPosition = pos;
-    int index = static_cast<int>(pos.x) + m_userImageWidth * static_cast<int>(pos.y);
-    if (ClassifyNewPixel(index)) TestHints(pos);
+    const int width = m_userImageWidth;
+    const std::span<const MaskClass> mask(targetPixels);
+    const std::span<Mark> drawn(userPixels);
+    int marked = markedPixels, inside = overlap;
+    Vec2 last = currentPenPosition;
+    for (const Vec2 pos : run) {
+        if ((pos.x < 0 || pos.y >= size || pos.y < 0 || pos.x >= size) && !(pos == last)) ++marked;
+        last = pos;
+        const int index = static_cast<int>(pos.x) + width * static_cast<int>(pos.y);
+        if (ClassifyNewPixel(index, mask, drawn, marked, inside)) TestHints(pos); // touches only the hint state
+    }
+    markedPixels = marked;
+    overlap = inside;
+    currentPenPosition = last;
 }
 
 void GameManager::ObserveLine() {
     for (auto* set : {m_eventManager->NormalGameEvents.get(), m_eventManager->ChallengeGameEvents.get()}) {
-        // A small owner-bound callable: it lives inside the handler and the judge's code inlines into it.
-        set->OnSetPixel.Subscribe(*this, [this](Vec2 pos) { OnPixel(pos); });
+        // The brush's pixels come as runs: one call per run, the judge's loop inlined.
+        set->OnSetPixel.SubscribeRuns(*this, [this](std::span<const Vec2> run) { OnPixels(run); });
         set->OnLineFinished.Subscribe(this, &GameManager::Compare);
     }
 }
@@ -194,7 +207,7 @@ void GameManager::SetTargetImage(const engine::Image* targetImage) {
     }
     const auto& pixels = targetImage->Pixels();
     if (userPixels.size() < pixels.size())
-        userPixels.assign(pixels.size(), engine::Color::Clear() == drawColor ? 1 : 0);
+        userPixels.assign(pixels.size(), MarkOf(engine::Color::Clear() == drawColor));
     targetPixels.resize(pixels.size());
     // Masks are long runs of one colour: classify each run once, count without branches.
     static constexpr uint8_t kCounted[8] = {0, 1, 1, 1, 1, 1, 0, 0};
@@ -219,9 +232,9 @@ void GameManager::SetTargetImage(const engine::Image* targetImage) {
     addMagenta = magenta;
 }
 
-bool GameManager::SetPixel(int index) { return ClassifyNewPixel(index); }
+bool GameManager::SetPixel(int index) { return ClassifyNewPixel(index, targetPixels, userPixels, markedPixels, overlap); }
 
-void GameManager::SetPixel(Vec2 pos) { OnPixel(pos); }
+void GameManager::SetPixel(Vec2 pos) { OnPixels({&pos, 1}); }
 
 void GameManager::CheckZones(int index) {
     switch (targetPixels[static_cast<size_t>(index)]) {
@@ -328,7 +341,7 @@ void GameManager::Clear() {
     overlap = markedPixels = pixelsOutsideHints = 0;
     std::fill(m_touched.begin(), m_touched.end(), 0);
     m_touchedCount = 0;
-    std::fill(userPixels.begin(), userPixels.end(), cleanColor == drawColor ? 1 : 0);
+    std::fill(userPixels.begin(), userPixels.end(), MarkOf(cleanColor == drawColor));
     levelEnd = magentaZone = allZones = cyanZone = deadZone = redZone = greenZone = blueZone = false;
 }
 

@@ -8,6 +8,7 @@
 // whether it equals drawColor. Every count and verdict is the one the colours give.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Image.h"
@@ -33,8 +34,12 @@ public:
     float whitePixelsCoef = 0.1f;
     float hintsTouchedCoef = 1.0f;
     int outsideHintsMax = 10;
-    // Per canvas pixel: 1 when the judge's copy holds drawColor there.
-    std::vector<uint8_t> userPixels;
+    // Per canvas pixel: whether the judge's copy holds drawColor there. Its own byte
+    // type, not a character type, so that marking a pixel cannot alias the judge's
+    // other fields and the per-pixel path keeps them in registers.
+    enum class Mark : uint8_t { Clean, Drawn };
+    static Mark MarkOf(bool drawn) { return drawn ? Mark::Drawn : Mark::Clean; }
+    std::vector<Mark> userPixels;
     // The mask of the level, as one class per pixel (empty until a mask is set).
     std::vector<MaskClass> targetPixels;
     int drawableSize = 64;
@@ -95,8 +100,8 @@ public:
     void SetHintPositions(std::vector<engine::Vec2> positions);
 
 private:
-    bool ClassifyNewPixel(int index);
-    void OnPixel(engine::Vec2 pos);
+    bool ClassifyNewPixel(int index, std::span<const MaskClass> mask, std::span<Mark> drawn, int& marked, int& inside);
+    void OnPixels(std::span<const engine::Vec2> run);
     void MarkTouched(size_t hintIndex);
 
     int m_userImageWidth = 0;

@@ -76,7 +76,9 @@ TEST_F(ShippedPanel, TheScriptCommandRaisesTheSettingsPanelsRequests) {
     events.DebugHideRequested.Subscribe(owner, [&] { heard.push_back("hide"); });
     for (int frame = 0; frame < 4; ++frame) {
         script->Apply(engine.Input(), {1080, 1920}, frame / 30.0);
-        if (frame == 0) EXPECT_EQ(heard, (std::vector<std::string>{"show"}));
+        if (frame == 0) {
+            EXPECT_EQ(heard, (std::vector<std::string>{"show"}));
+        }
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"show", "hide"}));
 }

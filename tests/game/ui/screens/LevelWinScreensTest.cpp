@@ -166,7 +166,9 @@ TEST_F(LevelWinScreens, ReplayButtonAndItsPriceFollowTheRatingAndTheSwitches) {
         engine.RunSeconds(1.5);
         EXPECT_TRUE(autoplay::FullyShown(*win->m_nextButton));
         EXPECT_EQ(autoplay::FullyShown(*win->m_replayButton), c.replayShown);
-        if (c.replayShown) EXPECT_EQ(win->m_replayVideoIcon->Object().ActiveSelf(), c.videoMark);
+        if (c.replayShown) {
+            EXPECT_EQ(win->m_replayVideoIcon->Object().ActiveSelf(), c.videoMark);
+        }
         ClearScene();
         Tallo::Reset();
     }
