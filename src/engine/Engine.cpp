@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,15 +37,27 @@ bool Platform::OpenUrl(const std::string& url) {
     const char* opener = std::getenv("DRAWFIX_URL_OPENER");
     std::string program = opener && *opener ? opener : "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    RunningOpeners(); // collects the ones that ended since the last link
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
         Log::Warning("Could not start the web address opener " + program + ".");
         return false;
     }
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    m_openers.push_back(pid);
     return true;
 }
+
+size_t Platform::RunningOpeners() {
+    std::erase_if(m_openers, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+    return m_openers.size();
+}
+
+// Never waits: an opener still running at exit is collected by the system.
+Platform::~Platform() { RunningOpeners(); }
 
 void Platform::HapticPulse() {
     ++m_hapticPulses;

@@ -24,10 +24,13 @@ namespace engine {
 // What the game needs of the device; backends fill it in.
 class Platform {
 public:
-    virtual ~Platform() = default;
+    virtual ~Platform();
     virtual std::string SystemLanguage() const; // ISO 639-1 code, from the environment
     // Opens an http or https address with the desktop's opener; anything else is refused.
     virtual bool OpenUrl(const std::string& url);
+    // Openers started and not yet ended; ended ones are collected here, so none is
+    // left behind as a zombie process over a long session.
+    size_t RunningOpeners();
     // A light haptic pulse. Without a haptic device: nothing, with one log line.
     virtual void HapticPulse();
     virtual bool HasHaptics() const { return false; }
@@ -42,6 +45,9 @@ public:
 protected:
     int m_hapticPulses = 0;
     bool m_hapticNoticeLogged = false;
+
+private:
+    std::vector<int> m_openers; // process ids
 };
 
 class Engine {

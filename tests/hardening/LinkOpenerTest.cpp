@@ -2,12 +2,14 @@
 // one argument, with no shell between that could run what an address carries.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <sys/wait.h>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -52,6 +54,22 @@ TEST_F(LinkOpener, WebAddressesReachTheOpenerWholeAndNothingRunsWhatTheyCarry) {
         EXPECT_EQ(Seen(), "1\n" + url + "\n");
         EXPECT_FALSE(std::filesystem::exists(marker)) << url;
     }
+}
+
+TEST_F(LinkOpener, EndedOpenersAreCollectedAndNoneIsLeftAZombie) {
+    engine::Platform platform;
+    for (int i = 0; i < 3; ++i) {
+        std::filesystem::remove(seen);
+        ASSERT_TRUE(platform.OpenUrl("https://example.invalid/" + std::to_string(i)));
+        ASSERT_FALSE(Seen().empty());
+    }
+    for (int i = 0; i < 500 && platform.RunningOpeners() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(platform.RunningOpeners(), 0u);
+    // No child of this process is left, ended or not.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(LinkOpener, AnyOtherAddressIsRefusedWithoutStartingTheOpener) {
