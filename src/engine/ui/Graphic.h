@@ -95,6 +95,8 @@ private:
 
 // A white rounded square with smooth edges, 9-sliced to draw rounded rectangles.
 std::shared_ptr<Texture> RoundedCornerTexture();
-constexpr int kRoundedCornerRadius = 48; // texture pixels
+// Large enough that the biggest rounded shapes on a 1080-wide screen are drawn near
+// one texture pixel per screen pixel: renderers without filtering show no steps.
+constexpr int kRoundedCornerRadius = 192; // texture pixels
 
 } // namespace engine
