@@ -1,8 +1,11 @@
 #include "game/ui/screens/SettingsPanel.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
@@ -103,6 +106,29 @@ void SettingsPanel::ToggleGroup() {
         auto applicable = Tallo::isGdprApplicable();
         m_gdprButton->ShowHideButtonInstant(applicable.has_value() && *applicable);
     }
+    FitGroupToButtons();
+}
+
+void SettingsPanel::FitGroupToButtons() {
+    if (!m_buttonGroup) return;
+    // How far below the group's top a button ends (buttons hang from the top).
+    auto bottomOf = [](const ButtonController* button) {
+        const auto& rect = engine::RectTransform::Ensure(button->Object());
+        return -rect.AnchoredPosition().y + rect.Size().y * rect.Pivot().y;
+    };
+    float lowestAll = 0, lowestShown = 0;
+    for (auto* button : {m_soundButton, m_musicButton, m_vibroButton, m_gdprButton}) {
+        if (!button) continue;
+        lowestAll = std::max(lowestAll, bottomOf(button));
+        // Shown as set, whether or not the panel itself is on screen now.
+        const bool shown = button->m_button ? button->m_button->Object().ActiveSelf() : button->Object().ActiveSelf();
+        if (shown) lowestShown = std::max(lowestShown, bottomOf(button));
+    }
+    auto size = m_buttonGroup->SizeDelta();
+    if (m_groupFullHeight < 0) m_groupFullHeight = size.y;
+    if (lowestAll <= 0) return;
+    size.y = m_groupFullHeight - (lowestAll - lowestShown);
+    m_buttonGroup->SetSizeDelta(size);
 }
 
 void SettingsPanel::InvertGroupAnimation() {

@@ -69,8 +69,13 @@ public:
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:
+    // The group ends below its lowest shown button, keeping the authored margin: no
+    // empty row where the consent button is left out.
+    void FitGroupToButtons();
+
     bool opened = false;
     bool debugState = false;
+    float m_groupFullHeight = -1; // as authored, with every button
     // Used when the screen settings lack the slide or the turn.
     Animations::AnimationConfig m_fallbackAnimation;
     std::unique_ptr<Animations::PropertyAnimation> slideAnimation;

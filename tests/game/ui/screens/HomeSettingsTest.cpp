@@ -301,6 +301,13 @@ TEST_P(Consent, TheConsentButtonComesOnlyWhenTheRulesApply) {
     panel.ToggleGroup();
     Seconds(0.5);
     EXPECT_EQ(panel.m_gdprButton->Visible(), GetParam().second);
+    // The group ends its authored margin (24) below its lowest shown button: no empty row.
+    auto bottom = [](const ButtonController* b) {
+        const auto& r = engine::RectTransform::Ensure(b->Object());
+        return -r.AnchoredPosition().y + r.Size().y * r.Pivot().y;
+    };
+    const float lowest = bottom(GetParam().second ? panel.m_gdprButton : panel.m_vibroButton);
+    EXPECT_FLOAT_EQ(panel.m_buttonGroup->Size().y - lowest, 24.f);
     if (!GetParam().second) return;
     panel.m_gdprButton->Click();
     EXPECT_TRUE(Tallo::isGdprConsentRevoked());
