@@ -61,7 +61,7 @@ TEST_F(ChallengeScreens, EntriesShowLockedUnlockedAndCompletedFromTheStoredLevel
     data.UseFreeChallenge(1);
     events.ChallengeMenuShow.Raise();
     EXPECT_FALSE(menu->items[1]->ViewModel().HasNotification());
-    EXPECT_EQ(menu->items[0]->m_bestTimeText->Text(), "Best time: 41");
+    EXPECT_EQ(menu->items[0]->m_bestTimeText->Text(), "Best time: 41 s");
 }
 
 TEST_F(ChallengeScreens, ALockedEntryIgnoresClicksAndAnUnlockedOneOpensItsStartScreen) {

@@ -55,7 +55,7 @@ TEST_F(EndScreen, AFirstWinShowsThisRunAndHandsOutThePackageALaterWinShowsTheBes
     EXPECT_EQ(end->currentState, UI::ChallengeEndUiController::Outcome::Win);
     EXPECT_EQ(end->m_winUiElement->Alpha(), 1);
     EXPECT_EQ(end->m_looseUiElement->Alpha(), 0);
-    EXPECT_EQ(end->m_bestTimeText->Text(), "Best time: 42");
+    EXPECT_EQ(end->m_bestTimeText->Text(), "Best time: 42 s");
     EXPECT_EQ(end->m_challengeNumberText->Text(), "Challenge 1");
     EXPECT_EQ(data.CurrentPackageSkin, 2);
     EXPECT_EQ(trace, (std::vector<std::string>{"PackageRewarded 70 fly"}));
@@ -68,14 +68,14 @@ TEST_F(EndScreen, AFirstWinShowsThisRunAndHandsOutThePackageALaterWinShowsTheBes
     Win(10); // 50 s played
     Seconds(1.2f);
     ASSERT_TRUE(end->IsShowed());
-    EXPECT_EQ(end->m_bestTimeText->Text(), "Best time: 42");
+    EXPECT_EQ(end->m_bestTimeText->Text(), "Best time: 42 s");
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(data.CurrentPackageSkin, 0);
     // And a faster one shows itself.
     end->GiveUpAction();
     Win(30);
     Seconds(1.2f);
-    EXPECT_EQ(end->m_bestTimeText->Text(), "Best time: 30");
+    EXPECT_EQ(end->m_bestTimeText->Text(), "Best time: 30 s");
 }
 
 TEST_F(EndScreen, ALossShowsRetryAfterItsDelayAndGiveUpLaterWithTheBannerHiddenMeanwhile) {
