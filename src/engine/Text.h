@@ -18,6 +18,9 @@ struct TextRequest {
     std::string font;  // a registered font name
     int pixelSize = 32;
     int wrapWidth = 0; // pixels; 0: one line per '\n'
+    // A word wider than wrapWidth stays whole (and overflows) instead of being cut:
+    // for callers that would rather shrink the text than break a word or a number.
+    bool keepWordsWhole = false;
     TextAlign align = TextAlign::Left;
     Color32 color{255, 255, 255, 255};
     int outlineWidth = 0; // pixels of outline around the glyphs

@@ -143,7 +143,8 @@ std::vector<SdlTextRasterizer::Glyph> SdlTextRasterizer::Shape(const TextRequest
 
 std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(const std::vector<Glyph>& glyphs,
                                                                const std::string& text,
-                                                               const std::vector<TTF_Font*>& fonts, int wrap) {
+                                                               const std::vector<TTF_Font*>& fonts, int wrap,
+                                                               bool keepWordsWhole) {
     // The glyphs [a, b) as runs of one font each, trailing blanks dropped.
     auto makeLine = [&](size_t a, size_t b) {
         while (b > a && IsBlank(glyphs[b - 1].cp)) --b;
@@ -174,14 +175,19 @@ std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(const std::vector
         while (start < p1) {
             size_t end = p1;
             if (wrap > 0 && makeLine(start, p1).width > wrap) {
-                // The furthest break that fits; a word wider than the line is cut where it overflows.
+                // The furthest break that fits; a word wider than the line is cut where it
+                // overflows, or kept whole on a line of its own.
                 end = start;
+                size_t firstBreak = p1;
                 for (size_t b = start + 1; b <= p1; ++b) {
                     if (b < p1 && !breakBefore(b)) continue;
+                    firstBreak = std::min(firstBreak, b);
                     if (makeLine(start, b).width > wrap) break;
                     end = b;
                 }
-                if (end == start) {
+                if (end == start && keepWordsWhole) {
+                    end = firstBreak;
+                } else if (end == start) {
                     end = start + 1;
                     while (end < p1 && makeLine(start, end + 1).width <= wrap) ++end;
                 }
@@ -217,7 +223,7 @@ std::optional<Image> SdlTextRasterizer::Render(const TextRequest& r) {
     if (glyphs.empty() || glyphs.front().font < 0) return std::nullopt;
     const int outline = std::max(0, r.outlineWidth);
     const int wrap = r.wrapWidth > 0 ? std::max(1, r.wrapWidth - 2 * outline) : 0;
-    auto lines = Layout(glyphs, r.text, fonts, wrap);
+    auto lines = Layout(glyphs, r.text, fonts, wrap, r.keepWordsWhole);
     // One line height for the whole text: the tallest of the fonts it uses.
     int ascent = 0, descent = 0, skip = 0, width = 0;
     for (const Glyph& g : glyphs) {

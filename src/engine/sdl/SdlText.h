@@ -40,7 +40,7 @@ private:
     std::vector<std::string> FontChain(const std::string& style) const;
     std::vector<Glyph> Shape(const TextRequest& request, const std::vector<TTF_Font*>& fonts);
     std::vector<Line> Layout(const std::vector<Glyph>& glyphs, const std::string& text,
-                             const std::vector<TTF_Font*>& fonts, int wrap);
+                             const std::vector<TTF_Font*>& fonts, int wrap, bool keepWordsWhole);
 
     bool m_ok = false;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;

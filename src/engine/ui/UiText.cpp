@@ -17,6 +17,7 @@ TextRequest UiText::RequestFor(float canvasScale, float fontSize) const {
     r.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
     r.wrapWidth = m_wrap ? std::max(1, static_cast<int>(Rect().LocalRect().width * canvasScale)) : 0;
     r.align = m_align;
+    r.keepWordsWhole = m_autoSize; // shrinking comes before breaking a word
     Color c = GetColor();
     r.color = Color{c.r, c.g, c.b, 1}.To32(); // alpha goes on the vertices
     r.outlineWidth = static_cast<int>(std::lround(m_outlineWidth * canvasScale));
@@ -35,13 +36,22 @@ bool UiText::Rasterize(float canvasScale) {
     if (request.text.empty()) return true;
     auto image = rasterizer->Render(request);
     if (m_autoSize) {
-        // Shrinks in steps until the text fits the rectangle or the minimum size is reached.
+        // Shrinks in steps until the text fits the rectangle or the minimum size is
+        // reached; words stay whole meanwhile, so a number or a long word gets a smaller
+        // size rather than a break. Only at the minimum size may a word be cut.
         engine::Rect r = Rect().LocalRect();
+        auto fits = [&](const std::optional<Image>& img) {
+            return !img || (img->Height() <= r.height * canvasScale + 1 && img->Width() <= r.width * canvasScale + 1);
+        };
         float size = m_fontSize;
-        while (image && size > m_minFontSize &&
-               (image->Height() > r.height * canvasScale + 1 || image->Width() > r.width * canvasScale + 1)) {
+        while (!fits(image) && size > m_minFontSize) {
             size = std::max(m_minFontSize, size * 0.9f);
             image = rasterizer->Render(RequestFor(canvasScale, size));
+        }
+        if (!fits(image) && m_wrap) {
+            TextRequest cut = RequestFor(canvasScale, size);
+            cut.keepWordsWhole = false;
+            image = rasterizer->Render(cut);
         }
     }
     if (image && !image->Empty()) m_texture = std::make_shared<Texture>(std::move(*image), "text");

@@ -147,6 +147,51 @@ TEST(SdlText, LongTextWrapsAtTheWidth) {
     EXPECT_GT(img->Height(), 3 * 40);
 }
 
+TEST(SdlText, AWordWiderThanTheLineIsCutOrKeptWholeAsAsked) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    auto* r = engine::Fonts::Rasterizer();
+    engine::TextRequest oneLine{"+100", "Bold", 110};
+    auto natural = r->Render(oneLine);
+    ASSERT_TRUE(natural);
+    engine::TextRequest narrow = oneLine;
+    narrow.wrapWidth = natural->Width() * 3 / 4;
+    auto cut = r->Render(narrow);
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->Height(), natural->Height()); // broken across two lines
+    narrow.keepWordsWhole = true;
+    auto whole = r->Render(narrow);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Height(), natural->Height());
+    EXPECT_EQ(whole->Width(), natural->Width());
+    // Between words the line still breaks.
+    narrow.text = "+100 +100";
+    auto two = r->Render(narrow);
+    ASSERT_TRUE(two);
+    EXPECT_GT(two->Height(), natural->Height());
+    EXPECT_EQ(two->Width(), natural->Width());
+}
+
+TEST(SdlText, AnAutoSizedLabelShrinksANumberRatherThanBreakingIt) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    engine::Engine engine;
+    // A reward amount as the coin popups lay it out: wrapping on, 220 x 220, size 110.
+    auto* ui = uitest::Instantiate(
+        engine, uitest::CanvasJson("UI", 0,
+                                   {uitest::BoxJson("Amount", 0, 800, 220, 220,
+                                                    {{{"type", "UiText"}, {"m_text", "+100"}, {"m_fontSize", 110},
+                                                      {"m_font", "Bold"}, {"m_wrap", true}, {"m_autoSize", true},
+                                                      {"m_minFontSize", 20}, {"m_color", {0, 0, 0, 1}}}})}));
+    auto* text = ui->Find("Amount")->GetComponent<engine::UiText>();
+    engine::sdl::SdlOffscreen offscreen;
+    ASSERT_TRUE(offscreen.Render(engine::BuildRenderList(engine.ActiveScene(), {1080, 1920})));
+    auto texture = text->RenderedTexture();
+    ASSERT_TRUE(texture);
+    auto single = engine::Fonts::Rasterizer()->Render({"+100", "Bold", 110});
+    ASSERT_TRUE(single);
+    EXPECT_LE(texture->Width(), 221);
+    EXPECT_LT(texture->Height(), single->Height()); // one line, smaller than asked
+}
+
 TEST(SdlText, LabelInASceneShowsUpInTheScreenshot) {
     ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
     engine::Engine engine;
