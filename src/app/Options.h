@@ -22,14 +22,14 @@ struct Options {
     long long screenshotAtFrame = -1; // that frame (-1: the last one run)
     long long screenshotEvery = 0;    // a PNG every N frames into screenshotDir
     std::string screenshotDir;
-    bool demoScene = false;
+    bool demoScene = false;           // a scene of every drawable thing instead of the game
     bool debugButton = false;         // the settings panel shows its debug button
     bool showFps = false;             // the frame-time overlay in the game scene
     bool autoplay = false;            // the scripted player plays level after level
     std::string autoplayPolicy = "good"; // good | mixed (some bad lines first)
     long long levels = -1;            // with autoplay: stop after this many solved levels
     long long memoryEvery = 0;        // log the resident memory every N levels started (0: never)
-    bool listLevels = false;          // print the current level sequence and exit           // a scene of every drawable thing instead of the game
+    bool listLevels = false;          // print the current level sequence and exit
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
 
