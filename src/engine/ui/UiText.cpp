@@ -10,6 +10,10 @@ namespace engine {
 
 DRAWFIX_REGISTER_COMPONENT(UiText);
 
+namespace {
+constexpr float kOneLineShrink = 0.85f;
+}
+
 TextRequest UiText::RequestFor(float canvasScale, float fontSize) const {
     TextRequest r;
     r.text = StripRichText(m_text);
@@ -44,6 +48,24 @@ bool UiText::Rasterize(float canvasScale) {
             return !img || (img->Height() <= r.height * canvasScale + 1 && img->Width() <= r.width * canvasScale + 1);
         };
         float size = m_fontSize;
+        if (m_wrap && image) {
+            // A short label reads better on one line, a little smaller, than broken
+            // in two: down to kOneLineShrink of its size, one line is tried first.
+            auto oneLine = [&](float at) {
+                TextRequest line = RequestFor(canvasScale, at);
+                line.wrapWidth = 0;
+                return rasterizer->Render(line);
+            };
+            auto single = oneLine(size);
+            const bool broken = single && single->Height() < image->Height();
+            for (float at = size; broken && at >= m_fontSize * kOneLineShrink; at *= 0.9f) {
+                if (at != size) single = oneLine(at);
+                if (fits(single)) {
+                    image = std::move(single);
+                    break;
+                }
+            }
+        }
         while (!fits(image) && size > m_minFontSize) {
             size = std::max(m_minFontSize, size * 0.9f);
             image = rasterizer->Render(RequestFor(canvasScale, size));

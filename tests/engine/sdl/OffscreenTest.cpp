@@ -192,6 +192,37 @@ TEST(SdlText, AnAutoSizedLabelShrinksANumberRatherThanBreakingIt) {
     EXPECT_LT(texture->Height(), single->Height()); // one line, smaller than asked
 }
 
+// A wrapping, shrink-to-fit label the width of a button's text area: a short label
+// that fits on one line a little smaller goes on one line; a long one still wraps
+// at its full size, the box being tall enough for its lines.
+TEST(SdlText, AShortLabelTakesOneLineALittleSmallerRatherThanTwo) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    auto* r = engine::Fonts::Rasterizer();
+    const auto natural = r->Render({"Open the gift", "Bold", 64});
+    ASSERT_TRUE(natural);
+    const int width = natural->Width() * 95 / 100; // one line needs a size step down
+    struct Case {
+        const char* text;
+        bool oneLine;
+    };
+    for (const Case& c : {Case{"Open the gift", true}, Case{"Open the gift and the other gifts too", false}}) {
+        engine::Engine engine;
+        auto* ui = uitest::Instantiate(
+            engine, uitest::CanvasJson("UI", 0,
+                                       {uitest::BoxJson("Label", 0, 800, static_cast<float>(width), 400,
+                                                        {{{"type", "UiText"}, {"m_text", c.text}, {"m_fontSize", 64},
+                                                          {"m_font", "Bold"}, {"m_wrap", true}, {"m_autoSize", true},
+                                                          {"m_minFontSize", 20}, {"m_color", {0, 0, 0, 1}}}})}));
+        auto* text = ui->Find("Label")->GetComponent<engine::UiText>();
+        engine::sdl::SdlOffscreen offscreen;
+        ASSERT_TRUE(offscreen.Render(engine::BuildRenderList(engine.ActiveScene(), {1080, 1920})));
+        auto texture = text->RenderedTexture();
+        ASSERT_TRUE(texture) << c.text;
+        EXPECT_LE(texture->Width(), width + 1) << c.text;
+        EXPECT_EQ(texture->Height() < natural->Height() * 3 / 2, c.oneLine) << c.text;
+    }
+}
+
 TEST(SdlText, LabelInASceneShowsUpInTheScreenshot) {
     ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
     engine::Engine engine;
