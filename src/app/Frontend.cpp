@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/Assets.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/RenderList.h"
 #if DRAWFIX_HAVE_SDL
@@ -28,6 +30,8 @@ Frontend::Frontend(const Options& options) : m_impl(std::make_unique<Impl>()), m
     m_impl->window = std::make_unique<engine::sdl::SdlWindow>();
     if (m_impl->window->Open("drawfix")) {
         m_windowed = true;
+        if (auto icon = engine::Image::LoadPng(engine::Assets::GeneratedRoot() + "/ui/icons/app_icon.png"))
+            m_impl->window->SetIcon(*icon);
         return;
     }
     m_impl->window.reset();

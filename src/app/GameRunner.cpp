@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/Assets.h"
@@ -39,12 +40,25 @@ fs::path ExecutableDir() {
     return ec ? fs::current_path() : p.parent_path();
 }
 
+// A folder of the game's data: beside the executable (a build tree), else where an
+// installation puts it (PREFIX/bin/drawfix reads PREFIX/share/drawfix/NAME).
+std::optional<fs::path> DataFolder(const char* name) {
+    const fs::path exe = ExecutableDir();
+    for (const fs::path& dir : {exe / name, exe.parent_path() / "share" / "drawfix" / name})
+        if (fs::is_directory(dir)) return dir;
+    return std::nullopt;
+}
+
 std::string AuthoredAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("DRAWFIX_ASSETS"); env && *env) return env;
-    auto beside = ExecutableDir() / "assets";
-    if (fs::is_directory(beside)) return beside.string();
+    if (auto dir = DataFolder("assets")) return dir->string();
     return DRAWFIX_SOURCE_ASSETS;
+}
+
+std::string GeneratedAssets(const Options& o) {
+    if (!o.generatedDir.empty()) return o.generatedDir;
+    return DataFolder("generated").value_or(ExecutableDir() / "generated").string();
 }
 
 // Prints the level sequence the remote switches select: index, key, tutorial flag.
@@ -71,8 +85,8 @@ int RunGame(const Options& o) {
     engine::Log::SetEcho(true);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
     if (!o.logFile.empty()) engine::Log::SetFile(o.logFile);
-    engine::Assets::SetRoots(AuthoredAssets(o),
-                             o.generatedDir.empty() ? (ExecutableDir() / "generated").string() : o.generatedDir);
+    engine::Assets::SetRoots(AuthoredAssets(o), GeneratedAssets(o));
+    engine::Log::Info("Assets: " + engine::Assets::AuthoredRoot() + "; generated: " + engine::Assets::GeneratedRoot());
     if (o.seed >= 0) engine::Random::Seed(static_cast<uint64_t>(o.seed));
 
     Frontend frontend(o);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/Log.h"
 
 namespace engine::sdl {
@@ -39,6 +41,20 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     SDL_SetWindowMinimumSize(m_window, 180, 320);
     m_painter = std::make_unique<SdlRenderer>(m_renderer);
     return true;
+}
+
+void SdlWindow::SetIcon(const Image& icon) {
+    if (!m_window || icon.Empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    // Our images are bottom-up; a surface's first row is the top one.
+    for (int y = 0; y < icon.Height(); ++y) {
+        const Color32* row = icon.Pixels().data() + static_cast<size_t>(icon.Height() - 1 - y) * icon.Width();
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, row,
+                    static_cast<size_t>(icon.Width()) * sizeof(Color32));
+    }
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
 }
 
 Viewport SdlWindow::GameViewport() const {

@@ -25,6 +25,8 @@ public:
 
     // Opens the window at this size in screen points; false (logged) without a display.
     bool Open(const std::string& title, int width = 540, int height = 960);
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void SetIcon(const Image& icon);
     // Feeds pending events to the engine; false once the window was asked to close.
     bool PumpEvents(Engine& engine);
     // Draws the frame into the back buffer; Flip() shows it.
