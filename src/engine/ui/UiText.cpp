@@ -1,5 +1,6 @@
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -51,18 +52,21 @@ bool UiText::Rasterize(float canvasScale) {
         if (m_wrap && image) {
             // A short label reads better on one line, a little smaller, than broken
             // in two: down to kOneLineShrink of its size, one line is tried first.
+            // Its width grows about in proportion to the size, which gives the size to try.
             auto oneLine = [&](float at) {
                 TextRequest line = RequestFor(canvasScale, at);
                 line.wrapWidth = 0;
                 return rasterizer->Render(line);
             };
             auto single = oneLine(size);
-            const bool broken = single && single->Height() < image->Height();
-            for (float at = size; broken && at >= m_fontSize * kOneLineShrink; at *= 0.9f) {
-                if (at != size) single = oneLine(at);
-                if (fits(single)) {
-                    image = std::move(single);
-                    break;
+            if (single && single->Width() > 0 && single->Height() < image->Height()) {
+                float at = size * std::min(1.0f, r.width * canvasScale / static_cast<float>(single->Width()));
+                for (int tries = 0; tries < 3 && at >= m_fontSize * kOneLineShrink; ++tries, at *= 0.97f) {
+                    single = oneLine(at);
+                    if (fits(single)) {
+                        image = std::move(single);
+                        break;
+                    }
                 }
             }
         }

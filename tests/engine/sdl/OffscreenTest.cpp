@@ -200,7 +200,7 @@ TEST(SdlText, AShortLabelTakesOneLineALittleSmallerRatherThanTwo) {
     auto* r = engine::Fonts::Rasterizer();
     const auto natural = r->Render({"Open the gift", "Bold", 64});
     ASSERT_TRUE(natural);
-    const int width = natural->Width() * 95 / 100; // one line needs a size step down
+    const int width = natural->Width() * 88 / 100; // one line needs 12 % less, between size steps
     struct Case {
         const char* text;
         bool oneLine;
