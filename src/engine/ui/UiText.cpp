@@ -12,7 +12,8 @@ namespace engine {
 DRAWFIX_REGISTER_COMPONENT(UiText);
 
 namespace {
-constexpr float kOneLineShrink = 0.85f;
+constexpr float kOneLineShrink = 0.7f;
+constexpr float kLabelLines = 2.5f; // box height in font sizes: a line takes about 1.2
 }
 
 TextRequest UiText::RequestFor(float canvasScale, float fontSize) const {
@@ -49,10 +50,16 @@ bool UiText::Rasterize(float canvasScale) {
             return !img || (img->Height() <= r.height * canvasScale + 1 && img->Width() <= r.width * canvasScale + 1);
         };
         float size = m_fontSize;
-        if (m_wrap && image) {
-            // A short label reads better on one line, a little smaller, than broken
-            // in two: down to kOneLineShrink of its size, one line is tried first.
-            // Its width grows about in proportion to the size, which gives the size to try.
+        while (!fits(image) && size > m_minFontSize) {
+            size = std::max(m_minFontSize, size * 0.9f);
+            image = rasterizer->Render(RequestFor(canvasScale, size));
+        }
+        // A box with room for two lines at most holds a label (a button's, a row's), not a
+        // paragraph; such a label broken over lines reads better on one line, smaller: one
+        // line is taken when it fits at kOneLineShrink of the full size or more (the second
+        // line would have held little), or at no less than the broken layout's size.
+        if (m_wrap && image && r.height < kLabelLines * m_fontSize) {
+            // A line's width grows about in proportion to the size, which gives the size to try.
             auto oneLine = [&](float at) {
                 TextRequest line = RequestFor(canvasScale, at);
                 line.wrapWidth = 0;
@@ -60,19 +67,17 @@ bool UiText::Rasterize(float canvasScale) {
             };
             auto single = oneLine(size);
             if (single && single->Width() > 0 && single->Height() < image->Height()) {
-                float at = size * std::min(1.0f, r.width * canvasScale / static_cast<float>(single->Width()));
-                for (int tries = 0; tries < 3 && at >= m_fontSize * kOneLineShrink; ++tries, at *= 0.97f) {
+                const float floor = std::min(size, m_fontSize * kOneLineShrink);
+                float at = std::min(m_fontSize, size * r.width * canvasScale / static_cast<float>(single->Width()));
+                for (int tries = 0; tries < 3 && at >= floor; ++tries, at *= 0.97f) {
                     single = oneLine(at);
                     if (fits(single)) {
                         image = std::move(single);
+                        size = at;
                         break;
                     }
                 }
             }
-        }
-        while (!fits(image) && size > m_minFontSize) {
-            size = std::max(m_minFontSize, size * 0.9f);
-            image = rasterizer->Render(RequestFor(canvasScale, size));
         }
         if (!fits(image) && m_wrap) {
             TextRequest cut = RequestFor(canvasScale, size);

@@ -193,23 +193,32 @@ TEST(SdlText, AnAutoSizedLabelShrinksANumberRatherThanBreakingIt) {
 }
 
 // A wrapping, shrink-to-fit label the width of a button's text area: a short label
-// that fits on one line a little smaller goes on one line; a long one still wraps
-// at its full size, the box being tall enough for its lines.
+// that fits on one line somewhat smaller goes on one line rather than leaving a word
+// alone on a second; a paragraph's taller box, or a long label, still wraps.
 TEST(SdlText, AShortLabelTakesOneLineALittleSmallerRatherThanTwo) {
     ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
     auto* r = engine::Fonts::Rasterizer();
     const auto natural = r->Render({"Open the gift", "Bold", 64});
     ASSERT_TRUE(natural);
-    const int width = natural->Width() * 88 / 100; // one line needs 12 % less, between size steps
     struct Case {
         const char* text;
+        int widthPercent; // of the natural one-line width
+        int heightPercent; // of the natural line height
         bool oneLine;
     };
-    for (const Case& c : {Case{"Open the gift", true}, Case{"Open the gift and the other gifts too", false}}) {
+    const Case cases[] = {
+        {"Open the gift", 88, 200, true},  // 12 % less: between the shrink steps
+        {"Open the gift", 75, 200, true},  // a quarter less; "gift" alone on a second line otherwise
+        {"Open the gift", 88, 400, false}, // a paragraph's box: two lines at the full size
+        {"Open the gift and the other gifts too", 88, 200, false},
+    };
+    for (const Case& c : cases) {
+        const float width = static_cast<float>(natural->Width() * c.widthPercent / 100);
+        const float height = static_cast<float>(natural->Height() * c.heightPercent / 100);
         engine::Engine engine;
         auto* ui = uitest::Instantiate(
             engine, uitest::CanvasJson("UI", 0,
-                                       {uitest::BoxJson("Label", 0, 800, static_cast<float>(width), 400,
+                                       {uitest::BoxJson("Label", 0, 800, width, height,
                                                         {{{"type", "UiText"}, {"m_text", c.text}, {"m_fontSize", 64},
                                                           {"m_font", "Bold"}, {"m_wrap", true}, {"m_autoSize", true},
                                                           {"m_minFontSize", 20}, {"m_color", {0, 0, 0, 1}}}})}));
@@ -219,7 +228,10 @@ TEST(SdlText, AShortLabelTakesOneLineALittleSmallerRatherThanTwo) {
         auto texture = text->RenderedTexture();
         ASSERT_TRUE(texture) << c.text;
         EXPECT_LE(texture->Width(), width + 1) << c.text;
-        EXPECT_EQ(texture->Height() < natural->Height() * 3 / 2, c.oneLine) << c.text;
+        EXPECT_LE(texture->Height(), height + 1) << c.text;
+        // One line keeps about the natural line's proportions; two lines are half as wide for their height.
+        const bool oneLine = texture->Width() * natural->Height() * 4 > natural->Width() * texture->Height() * 3;
+        EXPECT_EQ(oneLine, c.oneLine) << c.text << " at " << c.widthPercent << " % by " << c.heightPercent << " %";
     }
 }
 
