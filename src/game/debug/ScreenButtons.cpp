@@ -17,13 +17,20 @@ namespace autoplay {
 
 namespace {
 
-// Shown screens, front first.
+// Shown or, as the header bar, made visible and interactive at once without a showing.
+bool OnScreen(const UI::BaseUiController& screen) {
+    if (screen.IsShowed()) return true;
+    const auto* group = screen.m_canvasGroup;
+    return group && group->Alpha() > 0.99f && group->Interactable();
+}
+
+// Screens on screen, front first.
 std::vector<UI::BaseUiController*> ShownScreens(engine::Scene& scene) {
     std::vector<std::pair<int, UI::BaseUiController*>> shown;
     for (auto* root : scene.Roots()) {
         if (!root->ActiveInHierarchy()) continue;
         auto* screen = root->GetComponent<UI::BaseUiController>();
-        if (!screen || !screen->IsShowed()) continue;
+        if (!screen || !OnScreen(*screen)) continue;
         auto* canvas = engine::Canvas::Of(*root);
         shown.emplace_back(canvas ? canvas->SortingOrder() : INT_MIN, screen);
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/Pointer.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/ScreenButtons.h"
+#include "game/ui/BasicPanelUiController.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/screens/HintVideoUiController.h"
 #include "game/ui/screens/WinUiController.h"
@@ -77,6 +78,19 @@ TEST_F(ScreenButtonPresses, ClickOnAButtonBehindAnOpenOfferReachesTheOfferInstea
     Play("click Close\nwait 10\nclick Next\n");
     EXPECT_FALSE(offer->IsShowed());
     EXPECT_EQ(raised, std::vector<std::string>{"OnHideLevel"});
+}
+
+// The header bar is made visible at once and never "shown"; its back button still counts.
+TEST_F(ScreenButtonPresses, TheHeaderBarsBackButtonCountsThoughTheBarIsNeverShown) {
+    auto* header = Screen<BasicPanelUiController>("ui/screens/Header.json");
+    ASSERT_NE(header, nullptr);
+    events.HeaderPanelEvents->BackButtonVisible.Raise(true);
+    engine.RunSeconds(0.5);
+    EXPECT_FALSE(header->IsShowed());
+    EXPECT_EQ(autoplay::FindShownButton(engine.ActiveScene(), "Back"), header->m_backButton);
+    events.HeaderPanelEvents->BackButtonVisible.Raise(false);
+    engine.RunSeconds(0.5);
+    EXPECT_EQ(autoplay::FindShownButton(engine.ActiveScene(), "Back"), nullptr);
 }
 
 TEST(ClickCommand, TakesTheNameOfOneButton) {
