@@ -3,17 +3,28 @@
 namespace engine {
 namespace {
 
+struct Face {
+    std::string path;
+    bool emboldened = false;
+};
+
 struct Registry {
-    std::map<std::string, std::string> paths{
-        {"Regular", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-        {"Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-        {"CJK", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-        {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-        {"DejaVuSans-Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-        {"DroidSansFallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-        {"DroidSansFallbackFull", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+    std::map<std::string, Face> faces{
+        {"Regular", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+        {"Bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+        {"CJK", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}},
+        {"CJK-Bold", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", true}},
+        {"DejaVuSans", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+        {"DejaVuSans-Bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+        {"DroidSansFallback", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}},
+        {"DroidSansFallbackFull", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}},
     };
     std::shared_ptr<TextRasterizer> rasterizer;
+
+    const Face& Of(const std::string& name) const {
+        auto it = faces.find(name);
+        return it != faces.end() ? it->second : faces.at("Regular");
+    }
 };
 
 Registry& TheRegistry() {
@@ -23,13 +34,13 @@ Registry& TheRegistry() {
 
 } // namespace
 
-std::string Fonts::PathOf(const std::string& name) {
-    auto& r = TheRegistry();
-    auto it = r.paths.find(name);
-    return it != r.paths.end() ? it->second : r.paths.at("Regular");
-}
+std::string Fonts::PathOf(const std::string& name) { return TheRegistry().Of(name).path; }
 
-void Fonts::Register(const std::string& name, const std::string& path) { TheRegistry().paths[name] = path; }
+bool Fonts::IsEmboldened(const std::string& name) { return TheRegistry().Of(name).emboldened; }
+
+void Fonts::Register(const std::string& name, const std::string& path, bool emboldened) {
+    TheRegistry().faces[name] = {path, emboldened};
+}
 
 const std::string& Fonts::FallbackName() {
     static const std::string name = "CJK";

@@ -37,10 +37,13 @@ public:
 
 class Fonts {
 public:
-    // Built-in names: "Regular", "Bold" (DejaVu Sans) and "CJK" (Droid Sans
-    // Fallback); file names without extension work too ("DejaVuSans-Bold").
+    // Built-in names: "Regular", "Bold" (DejaVu Sans), "CJK" (Droid Sans Fallback)
+    // and "CJK-Bold" (the same, emboldened: the family has no bold face); file names
+    // without extension work too ("DejaVuSans-Bold").
     static std::string PathOf(const std::string& name);
-    static void Register(const std::string& name, const std::string& path);
+    // Whether the rasterizer thickens the glyphs of this font itself.
+    static bool IsEmboldened(const std::string& name);
+    static void Register(const std::string& name, const std::string& path, bool emboldened = false);
     // The font used for text the chosen font has no glyphs for.
     static const std::string& FallbackName();
 

@@ -81,13 +81,16 @@ SdlTextRasterizer::~SdlTextRasterizer() {
 
 TTF_Font* SdlTextRasterizer::Open(const std::string& name, int size, int outline) {
     std::string path = Fonts::PathOf(name);
-    auto key = std::make_tuple(path, size, outline);
+    const bool emboldened = Fonts::IsEmboldened(name);
+    auto key = std::make_tuple(path, emboldened, size, outline);
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (!font)
+    if (!font) {
         Log::Error("Cannot open the font '" + path + "': " + TTF_GetError());
-    else if (outline > 0)
-        TTF_SetFontOutline(font, outline);
+    } else {
+        if (emboldened) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+    }
     m_fonts[key] = font;
     return font;
 }
@@ -111,9 +114,12 @@ struct SdlTextRasterizer::Line {
 
 std::vector<std::string> SdlTextRasterizer::FontChain(const std::string& style) const {
     std::vector<std::string> chain;
-    for (const std::string& name : {style, std::string("Regular"), Fonts::FallbackName()}) {
+    // What an emboldened font lacks (Latin letters and digits) comes from a bold face too.
+    const std::string second = Fonts::IsEmboldened(style) ? "Bold" : "Regular";
+    for (const std::string& name : {style, second, Fonts::FallbackName()}) {
         bool known = false;
-        for (const auto& c : chain) known |= Fonts::PathOf(c) == Fonts::PathOf(name);
+        for (const auto& c : chain)
+            known |= Fonts::PathOf(c) == Fonts::PathOf(name) && Fonts::IsEmboldened(c) == Fonts::IsEmboldened(name);
         if (!known) chain.push_back(name);
     }
     return chain;

@@ -43,7 +43,7 @@ private:
                              const std::vector<TTF_Font*>& fonts, int wrap, bool keepWordsWhole);
 
     bool m_ok = false;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;
+    std::map<std::tuple<std::string, bool, int, int>, TTF_Font*> m_fonts; // path, emboldened, size, outline
 };
 
 // Installs the SDL2_ttf rasterizer for all text (once); false when SDL2_ttf cannot start.

@@ -138,6 +138,23 @@ TEST(SdlText, LatinAndJapaneseProduceInk) {
     EXPECT_TRUE(c->Pixels() == b->Pixels());
 }
 
+// The CJK family has no bold face: "CJK-Bold" thickens its glyphs, and takes the
+// Latin letters and digits it lacks from the bold Latin face, not the regular one.
+TEST(SdlText, TheEmboldenedCjkFontIsHeavierInBothScripts) {
+    ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
+    auto* r = engine::Fonts::Rasterizer();
+    for (const char* text : {"レベル クリア", "Drawfix 12"}) {
+        auto regular = r->Render({text, "CJK", 48});
+        auto bold = r->Render({text, "CJK-Bold", 48});
+        ASSERT_TRUE(regular && bold) << text;
+        EXPECT_GT(Inked(*bold), Inked(*regular) * 11 / 10) << text;
+    }
+    auto latinBold = r->Render({"Drawfix 12", "Bold", 48});
+    auto cjkBold = r->Render({"Drawfix 12", "CJK-Bold", 48});
+    ASSERT_TRUE(latinBold && cjkBold);
+    EXPECT_TRUE(cjkBold->Pixels() == latinBold->Pixels());
+}
+
 TEST(SdlText, LongTextWrapsAtTheWidth) {
     ASSERT_TRUE(engine::sdl::InstallTextRasterizer());
     engine::TextRequest req{"Draw the missing piece of the picture with one line", "Regular", 40, 300};
