@@ -71,8 +71,12 @@ void LevelUiController::EnableRewards() {
     auto level = m_data->CurrentLevel();
     if ((level.config && level.config->IsTutorial()) || rewardsEnabled) return;
     rewardsEnabled = true;
-    // A wall-clock wait that a DisableRewards in between does not cancel.
-    engine::Engine::Get().Delay(m_hintAppearDelay, [this] { RewardsAppear(); }, this);
+    // A line solved during the wall-clock wait ends it: a hint button coming up on the
+    // win screen would sell a hint for a picture already finished.
+    const unsigned wait = ++rewardsWait;
+    engine::Engine::Get().Delay(m_hintAppearDelay, [this, wait] {
+        if (rewardsEnabled && wait == rewardsWait) RewardsAppear();
+    }, this);
 }
 
 void LevelUiController::RewardsAppear() {
@@ -84,6 +88,7 @@ void LevelUiController::RewardsAppear() {
 
 void LevelUiController::DisableRewards() {
     rewardsEnabled = false;
+    ++rewardsWait;
     if (m_skipButton) m_skipButton->ShowHideButtonInstant(false);
     if (m_hintButton) m_hintButton->Disable();
     if (m_starsDummy) m_starsDummy->SetActive(false);

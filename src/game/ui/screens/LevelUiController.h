@@ -23,6 +23,8 @@ public:
     float m_hintAppearDelay = 0;
     engine::SceneObject* m_starsDummy = nullptr;
     bool rewardsEnabled = false;
+    // Counts the waits for the buttons; a wait whose count is no longer current shows nothing.
+    unsigned rewardsWait = 0;
 
     void Init() override;
     void Show() override;

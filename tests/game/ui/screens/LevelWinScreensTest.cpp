@@ -83,13 +83,27 @@ TEST_F(LevelWinScreens, HintButtonComesAfterItsDelayOnlyOnANonTutorialLevel) {
     }
 }
 
-TEST_F(LevelWinScreens, AGoodLineDuringTheHintDelayDoesNotStopTheButtonComing) {
+// Solved before the hint button came: it stays away on the win screen, and the next
+// level's button waits its own full delay.
+TEST_F(LevelWinScreens, AGoodLineDuringTheHintDelayStopsTheButtonComing) {
     Make(Switches(1));
     StartLevel(false);
     engine.RunSeconds(0.5);
     GoodLine(3);
     EXPECT_FALSE(level->rewardsEnabled);
     engine.RunSeconds(level->m_hintAppearDelay);
+    EXPECT_FALSE(HintShown());
+
+    // Solved fast again, and the next level started before that level's wait ran out.
+    StartLevel(false, 5);
+    engine.RunSeconds(0.5);
+    GoodLine(3);
+    engine.RunSeconds(0.5);
+    StartLevel(false, 6);
+    ASSERT_GT(level->m_hintAppearDelay, 1.2f);
+    engine.RunSeconds(level->m_hintAppearDelay - 1.0 + 0.8); // well past the old wait, not yet the new one
+    EXPECT_FALSE(HintShown());
+    engine.RunSeconds(1.0);
     EXPECT_TRUE(HintShown());
 }
 
