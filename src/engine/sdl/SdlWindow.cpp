@@ -132,9 +132,25 @@ bool SdlWindow::PumpEvents(Engine& engine) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.FocusChanged.Raise(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.FocusChanged.Raise(false);
         }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleKey(e.key.keysym);
         HandlePointer(e, engine.Input());
     }
     return open;
+}
+
+void SdlWindow::HandleKey(const SDL_Keysym& key) {
+    // The desktop's own window keys; the game itself takes no keys.
+    const bool toggle = key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT));
+    if (toggle) SetFullscreen(!IsFullscreen());
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("Cannot change to or from full screen: ") + SDL_GetError());
 }
 
 void SdlWindow::Draw(const RenderList& list) {

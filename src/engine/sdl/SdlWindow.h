@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace engine::sdl {
 
@@ -32,6 +33,9 @@ public:
     // Draws the frame into the back buffer; Flip() shows it.
     void Draw(const RenderList& list);
     void Flip();
+    // F11 or Alt+Enter switches between the window and the whole screen.
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
     // The 9:16 game area in renderer pixels.
     Viewport GameViewport() const;
     Vec2 GameSize() const;
@@ -41,6 +45,7 @@ public:
 private:
     Vec2 ToGame(float windowX, float windowY) const;
     void HandlePointer(const SDL_Event& e, Input& input);
+    void HandleKey(const SDL_Keysym& key);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;

@@ -1,0 +1,40 @@
+// The desktop window on SDL's dummy video driver: no display needed, and no GPU
+// libraries loaded (their own allocations would show as leaks under the sanitizers).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace {
+
+void PressKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+TEST(SdlWindow, F11AndAltEnterSwitchBetweenTheWindowAndTheWholeScreen) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::Engine engine;
+    engine::sdl::SdlWindow window;
+    if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+    EXPECT_FALSE(window.IsFullscreen());
+    PressKey(SDLK_F11);
+    ASSERT_TRUE(window.PumpEvents(engine));
+    EXPECT_TRUE(window.IsFullscreen());
+    PressKey(SDLK_RETURN, KMOD_LALT);
+    window.PumpEvents(engine);
+    EXPECT_FALSE(window.IsFullscreen());
+    // Enter alone and other keys leave it be.
+    PressKey(SDLK_RETURN);
+    PressKey(SDLK_ESCAPE);
+    window.PumpEvents(engine);
+    EXPECT_FALSE(window.IsFullscreen());
+}
