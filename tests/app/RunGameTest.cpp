@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/GameRunner.h"
 #include "engine/Input.h"
@@ -31,4 +33,36 @@ TEST(RunGame, AScriptAfterARunFindsNoLevelInsteadOfTheForgottenManagers) {
     script->Apply(input, {1080, 1920}, 0);
     EXPECT_TRUE(script->Finished());
     EXPECT_TRUE(engine::Log::Contains("drawhint: no level with hint dots is shown."));
+}
+
+// The script is read before the game starts; "drawhint" still finds the level being
+// played when it runs: after the three tutorial levels, a bought hint's path is drawn
+// and is good.
+TEST(RunGame, AScriptDrawsTheHintPathOfTheLevelBeingPlayed) {
+    TempDir dir;
+    Options o;
+    o.headless = true;
+    o.dataDir = (dir.Path() / "data").string();
+    o.assetsDir = DRAWFIX_SOURCE_DIR "/assets";
+    o.generatedDir = DRAWFIX_BINARY_DIR "/generated";
+    o.remoteConfig = (dir.Path() / "switches.json").string();
+    std::ofstream(o.remoteConfig) << R"({"gameplay_lamp": 1, "gameplay_coins": 1, "gameplay_stars_enable": 1})";
+    Options tutorial = o;
+    tutorial.autoplay = true;
+    tutorial.levels = 3;
+    tutorial.frames = 8000;
+    ASSERT_EQ(RunGame(tutorial), 0);
+    Tallo::Reset();
+
+    o.script = (dir.Path() / "hint.txt").string();
+    std::ofstream(o.script) << "waitsec 5\nclick Play\nwaitsec 4\nclick Hint\nwaitsec 2\ndrawhint\nwaitsec 2\n";
+    o.traceEvents = (dir.Path() / "trace.jsonl").string();
+    o.frames = 600;
+    ASSERT_EQ(RunGame(o), 0);
+    Tallo::Reset();
+    std::ifstream in(o.traceEvents);
+    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto asked = trace.find("\"event\":\"OnAskPointsHint\"");
+    ASSERT_NE(asked, std::string::npos) << "no hint was bought";
+    EXPECT_NE(trace.find("\"event\":\"OnLineGood\"", asked), std::string::npos);
 }

@@ -51,14 +51,19 @@ std::deque<PointerFrame> BadStroke(engine::Vec2 screen) {
 
 namespace {
 
-// Plays the current level's hint path; the path is read when the step starts.
+DataManager*& ScriptData() {
+    static DataManager* data = nullptr;
+    return data;
+}
+
+// Plays the current level's hint path, read when the step starts from the game's store
+// as it is then (a script is read before the game starts).
 class DrawHintStep : public engine::headless::ScriptStep {
 public:
-    explicit DrawHintStep(DataManager* data) : m_data(data) {}
     Result Frame(engine::headless::ScriptContext& ctx) override {
         if (!m_started) {
             m_started = true;
-            if (m_data) m_frames = StrokeThrough(HintPathOnScreen(*m_data), 4);
+            if (DataManager* data = ScriptData()) m_frames = StrokeThrough(HintPathOnScreen(*data), 4);
             if (m_frames.empty()) {
                 engine::Log::Warning("drawhint: no level with hint dots is shown.");
                 return Result::Skip;
@@ -71,15 +76,9 @@ public:
     }
 
 private:
-    DataManager* m_data;
     bool m_started = false;
     std::deque<PointerFrame> m_frames;
 };
-
-DataManager*& ScriptData() {
-    static DataManager* data = nullptr;
-    return data;
-}
 
 } // namespace
 
@@ -90,7 +89,7 @@ void RegisterScriptCommands() {
                 error = "drawhint takes no arguments";
                 return nullptr;
             }
-            return std::make_unique<DrawHintStep>(ScriptData());
+            return std::make_unique<DrawHintStep>();
         });
     RegisterClickCommand();
 }
