@@ -34,8 +34,7 @@ Frontend::Frontend(const Options& options) : m_impl(std::make_unique<Impl>()), m
             m_impl->window->SetIcon(*icon);
         return;
     }
-    m_impl->window.reset();
-    std::fprintf(stderr, "drawfix: no display to open a window on; running headless.\n");
+    m_impl->window.reset(); // the window logged why; the run goes on headless if it has a limit
 #else
     std::fprintf(stderr, "drawfix: this build has no window (SDL2 was not found); running headless.\n");
 #endif

@@ -11,7 +11,7 @@
 
 class Frontend {
 public:
-    // Opens the window unless headless (or when no display is there, with a message).
+    // Opens the window unless headless (or when no display is there: Windowed() is false).
     explicit Frontend(const Options& options);
     ~Frontend();
     bool Windowed() const { return m_windowed; }

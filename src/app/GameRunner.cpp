@@ -3,6 +3,7 @@
 #include "app/Frontend.h"
 #include "app/MemoryProbe.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -90,6 +91,15 @@ int RunGame(const Options& o) {
     if (o.seed >= 0) engine::Random::Seed(static_cast<uint64_t>(o.seed));
 
     Frontend frontend(o);
+    // A window was wanted and none could open: a run with nothing to end it would go on
+    // unseen, using a whole core, until killed.
+    const bool bounded = o.frames >= 0 || o.seconds >= 0 || o.listLevels || !o.screenshot.empty() ||
+                         (o.autoplay && o.levels > 0);
+    if (!o.headless && !frontend.Windowed() && !bounded) {
+        std::fprintf(stderr, "drawfix: no window to play in. Without one the game runs with --headless and a "
+                             "limit (--frames N, --seconds S, --screenshot FILE or --autoplay --levels N).\n");
+        return 1;
+    }
     long long frameLimit = o.frames;
     double secondsLimit = o.seconds;
 

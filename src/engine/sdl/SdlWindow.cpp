@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -25,6 +26,14 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         return false;
     }
     m_videoInit = true;
+    // Without a display SDL falls back to a driver that shows nothing; a window nobody
+    // can see is no window, unless that driver was asked for (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        Log::Warning("Cannot open a window: no display.");
+        return false;
+    }
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
@@ -39,6 +48,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     }
     // After the renderer: an OpenGL renderer recreates the X window, which drops the size hints.
     SDL_SetWindowMinimumSize(m_window, 180, 320);
+    if (const char* driver = SDL_GetCurrentVideoDriver())
+        Log::Info(std::string("The window opened on the '") + driver + "' video driver.");
     m_painter = std::make_unique<SdlRenderer>(m_renderer);
     return true;
 }
