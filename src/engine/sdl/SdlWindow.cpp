@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,13 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         Log::Warning("Cannot open a window: no display.");
         return false;
+    }
+    // A portrait window taller than the screen would hide its bottom: shrink it to fit.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
+        const int fitted = std::max(320, usable.h * 9 / 10);
+        width = width * fitted / height;
+        height = fitted;
     }
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -38,3 +38,16 @@ TEST(SdlWindow, F11AndAltEnterSwitchBetweenTheWindowAndTheWholeScreen) {
     window.PumpEvents(engine);
     EXPECT_FALSE(window.IsFullscreen());
 }
+
+// The dummy driver's screen is 1024 x 768: the 540 x 960 window would not fit.
+TEST(SdlWindow, APortraitWindowTallerThanTheScreenIsShrunkToFitIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::sdl::SdlWindow window;
+    if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    ASSERT_LT(usable.h, 960);
+    const engine::Vec2 game = window.GameSize();
+    EXPECT_LE(game.y, usable.h * 0.9f + 1);
+    EXPECT_NEAR(game.x / game.y, 9.f / 16.f, 0.01f);
+}
