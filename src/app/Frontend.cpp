@@ -28,7 +28,7 @@ Frontend::Frontend(const Options& options) : m_impl(std::make_unique<Impl>()), m
     if (options.headless) return;
 #if DRAWFIX_HAVE_SDL
     m_impl->window = std::make_unique<engine::sdl::SdlWindow>();
-    if (m_impl->window->Open("drawfix")) {
+    if (m_impl->window->Open("Drawfix")) {
         m_windowed = true;
         if (auto icon = engine::Image::LoadPng(engine::Assets::GeneratedRoot() + "/ui/icons/app_icon.png"))
             m_impl->window->SetIcon(*icon);
