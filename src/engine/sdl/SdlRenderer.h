@@ -3,6 +3,11 @@
 // mesh, textures uploaded on first use and again when their version changes,
 // dropped once nothing holds the texture. The list's screen is fitted into a
 // viewport of the renderer's output, clipped to it.
+//
+// A retained painter repaints only the area where draw commands changed since
+// the last frame: on the back buffer itself where a present is known to leave it
+// as it was (a software GL stack copies it to the window), else on a texture
+// that holds the frame and is copied to the back buffer.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,9 +25,17 @@ struct Viewport {
     int x = 0, y = 0, width = 0, height = 0; // renderer output pixels, origin top-left
 };
 
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open, origin top-left
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    void Include(const PixelRect& r);
+    bool Overlaps(const PixelRect& r) const;
+};
+
 class SdlRenderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer); // not owned
+    enum class Mode { Immediate, Retained };
+    explicit SdlRenderer(SDL_Renderer* renderer, Mode mode = Mode::Immediate); // renderer not owned
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -30,10 +43,29 @@ public:
     // Clears the whole output to black, then the viewport to the list's clear colour, and paints.
     void Draw(const RenderList& list, const Viewport& viewport);
     size_t UploadedTextureCount() const { return m_textures.size(); }
+    // The area repainted by the last Draw, in viewport pixels (all of it when immediate).
+    const PixelRect& LastRepaint() const { return m_lastRepaint; }
+    // Lets a retained painter check, over its first two frames, whether a present
+    // keeps the back buffer, and then paint on it.
+    void AllowKeptBackBuffer(bool allow) { m_keptBackBufferAllowed = allow; }
+    bool PaintsOnKeptBackBuffer() const { return m_probeStage == kKept; }
 
 private:
+    struct Painted {
+        uint64_t signature = 0;
+        PixelRect bounds;
+    };
     SDL_Texture* Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner);
     void DropUnused();
+    // What the list would paint, command by command, and where the frame differs from the last one.
+    PixelRect Changes(const RenderList& list, const Viewport& viewport);
+    void Paint(const RenderList& list, const Viewport& viewport, const PixelRect& area, int originX, int originY);
+    bool EnsureFrameTexture(int width, int height);
+    void PaintWhole(const RenderList& list, const Viewport& viewport);
+    // False when the back buffer is not kept: the frame goes through the texture.
+    bool DrawOnKeptBackBuffer(const RenderList& list, const Viewport& viewport, const PixelRect& changed);
+    bool ProbeShows(int stage) const;
+    static constexpr int kKept = 3, kNotKept = 4;
 
     struct Uploaded {
         SDL_Texture* texture = nullptr;
@@ -41,8 +73,18 @@ private:
         std::weak_ptr<const Texture> owner;
     };
     SDL_Renderer* m_renderer;
+    Mode m_mode;
     std::unordered_map<uint64_t, Uploaded> m_textures;
-    std::vector<SDL_Vertex> m_split; // scratch for subdivided triangles
+    std::vector<SDL_Vertex> m_split;    // scratch for subdivided triangles
+    std::vector<SDL_Vertex> m_vertices; // scratch for one mesh in output pixels
+    std::vector<Painted> m_painted, m_previous;
+    uint64_t m_frameSignature = 0, m_previousFrameSignature = 0;
+    SDL_Texture* m_frame = nullptr; // the retained frame, viewport-sized
+    int m_frameWidth = 0, m_frameHeight = 0;
+    PixelRect m_lastRepaint;
+    bool m_keptBackBufferAllowed = false;
+    int m_probeStage = 0; // 0..2 while checking the back buffer, then kKept or kNotKept
+    int m_outputWidth = 0, m_outputHeight = 0;
 };
 
 } // namespace engine::sdl

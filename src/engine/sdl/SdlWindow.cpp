@@ -10,6 +10,29 @@
 
 namespace engine::sdl {
 
+namespace {
+
+// Where the swap is a copy out of a back buffer in main memory and nothing else: SDL's
+// own software renderer, and OpenGL drawn by a CPU rasterizer. There a painter may
+// keep drawing on the back buffer (it still checks that it is kept); a GPU's swap
+// may flip buffers instead.
+bool SwapIsACopy(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name == "software") return true;
+    if (name != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* gl = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    if (!gl) return false;
+    const std::string rasterizer = gl;
+    return rasterizer.find("llvmpipe") != std::string::npos || rasterizer.find("softpipe") != std::string::npos ||
+           rasterizer.find("swrast") != std::string::npos;
+}
+
+} // namespace
+
 SdlWindow::~SdlWindow() {
     m_painter.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
@@ -58,7 +81,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     SDL_SetWindowMinimumSize(m_window, 180, 320);
     if (const char* driver = SDL_GetCurrentVideoDriver())
         Log::Info(std::string("The window opened on the '") + driver + "' video driver.");
-    m_painter = std::make_unique<SdlRenderer>(m_renderer);
+    m_painter = std::make_unique<SdlRenderer>(m_renderer, SdlRenderer::Mode::Retained);
+    m_painter->AllowKeptBackBuffer(SwapIsACopy(m_renderer));
     return true;
 }
 

@@ -1,0 +1,121 @@
+#if DRAWFIX_HAVE_SDL
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/RenderList.h"
+#include "engine/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
+
+using engine::Color32;
+using engine::sdl::PixelRect;
+using engine::sdl::SdlRenderer;
+using engine::sdl::Viewport;
+
+namespace {
+
+// A software renderer over a surface: what a frame paints can be read back exactly.
+struct RetainedPaint : ::testing::Test {
+    static constexpr int kW = 240, kH = 320;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::shared_ptr<engine::Texture> checker;
+
+    void SetUp() override {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        engine::Image img(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                img.SetPixel(x, y, (x + y) % 2 ? Color32{255, 209, 102, 255} : Color32{6, 214, 160, 200});
+        checker = std::make_shared<engine::Texture>(std::move(img));
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // A plain quad, a textured quad and a half-transparent shade over both; the game's
+    // screen is 480 x 640, painted into a viewport half that size.
+    engine::RenderList Frame(engine::Vec2 redAt) const {
+        engine::RenderList list;
+        list.screenSize = {480, 640};
+        list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+        auto quad = [&](engine::Vec2 at, engine::Vec2 size, Color32 color, std::shared_ptr<engine::Texture> tex) {
+            engine::DrawCommand cmd;
+            cmd.mesh.texture = std::move(tex);
+            const engine::Vec2 c[4] = {at, {at.x + size.x, at.y}, {at.x + size.x, at.y + size.y}, {at.x, at.y + size.y}};
+            cmd.mesh.AddQuad(c, color);
+            list.commands.push_back(std::move(cmd));
+        };
+        quad(redAt, {90, 70}, {255, 0, 0, 255}, nullptr);
+        quad({200, 300}, {170, 230}, {255, 255, 255, 255}, checker);
+        quad({60, 200}, {300, 250}, {0, 0, 0, 128}, nullptr);
+        return list;
+    }
+
+    std::vector<uint32_t> Pixels() const {
+        std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kW * 4);
+        return out;
+    }
+
+    // What a painter that draws every frame whole shows for this list.
+    std::vector<uint32_t> Whole(const engine::RenderList& list) const {
+        SdlRenderer immediate(renderer);
+        immediate.Draw(list, {0, 0, kW, kH});
+        return Pixels();
+    }
+};
+
+} // namespace
+
+TEST_F(RetainedPaint, ARepaintOfTheChangedAreaShowsExactlyTheWholeFrame) {
+    SdlRenderer retained(renderer, SdlRenderer::Mode::Retained);
+    const Viewport vp{0, 0, kW, kH};
+    retained.Draw(Frame({20, 20}), vp);
+    EXPECT_EQ(retained.LastRepaint().x1 - retained.LastRepaint().x0, kW) << "the first frame is painted whole";
+
+    // The red quad moves and the texture under the shade changes.
+    checker->Edit().SetPixel(3, 3, {155, 93, 229, 255});
+    checker->Apply();
+    const engine::RenderList next = Frame({40, 60});
+    retained.Draw(next, vp);
+    const PixelRect repainted = retained.LastRepaint();
+    EXPECT_FALSE(repainted.Empty());
+    EXPECT_LT((repainted.x1 - repainted.x0) * (repainted.y1 - repainted.y0), kW * kH) << "only where it changed";
+    const std::vector<uint32_t> shown = Pixels();
+    EXPECT_EQ(shown, Whole(next));
+}
+
+TEST_F(RetainedPaint, AStillFrameRepaintsNothingAndAResizedOneEverything) {
+    SdlRenderer retained(renderer, SdlRenderer::Mode::Retained);
+    const engine::RenderList list = Frame({20, 20});
+    retained.Draw(list, {0, 0, kW, kH});
+    retained.Draw(list, {0, 0, kW, kH});
+    EXPECT_TRUE(retained.LastRepaint().Empty());
+    EXPECT_EQ(Pixels(), Whole(list)) << "a still frame is still shown";
+
+    retained.Draw(list, {0, 0, kW / 2, kH / 2});
+    EXPECT_EQ(retained.LastRepaint().x1, kW / 2);
+    EXPECT_EQ(retained.LastRepaint().y1, kH / 2);
+}
+
+TEST_F(RetainedPaint, ACommandThatGoesAwayIsPaintedOver) {
+    SdlRenderer retained(renderer, SdlRenderer::Mode::Retained);
+    engine::RenderList list = Frame({20, 20});
+    retained.Draw(list, {0, 0, kW, kH});
+    list.commands.pop_back(); // the shade is gone
+    retained.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(Pixels(), Whole(list));
+}
+
+#endif
