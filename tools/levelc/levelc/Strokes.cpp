@@ -59,13 +59,21 @@ Stroke Resampled(const Stroke& polyline, double spacing) {
     return s;
 }
 
-Stroke Sideways(const Stroke& path, double distance) {
+Stroke Sideways(const Stroke& path, double distance, double onPiece) {
     Stroke s;
     for (size_t i = 0; i < path.size(); ++i) {
         PixelPos a = path[i == 0 ? 0 : i - 1], b = path[std::min(i + 1, path.size() - 1)];
         double tx = b.x - a.x, ty = b.y - a.y, len = std::hypot(tx, ty);
         if (len == 0) continue;
-        s.push_back(Rounded(path[i].x - ty / len * distance, path[i].y + tx / len * distance));
+        PixelPos p = Rounded(path[i].x - ty / len * distance, path[i].y + tx / len * distance);
+        // Moved onto another stretch of the path (a loop's other rail, a coil's next turn), the
+        // line is on the piece there: no cheat to try.
+        bool onOther = false;
+        for (size_t j = 0; j + 1 < path.size() && !onOther; ++j) {
+            const auto gap = static_cast<long>(j) - static_cast<long>(i); // the segments next to dot i: -2..1
+            if (gap < -2 || gap > 1) onOther = FarthestFrom({p}, {path[j], path[j + 1]}) < onPiece;
+        }
+        if (!onOther) s.push_back(p);
     }
     return s;
 }
@@ -81,12 +89,21 @@ Stroke Zigzag(const PixelBox& box, int rowSpacing) {
     return s;
 }
 
+namespace {
+
+double TypicalZoneWidth(const CompiledLevel& level, const engine::Image& mask) {
+    auto edge = ZoneEdgeDistance(mask);
+    double width = MedianWidth(ZoneWidths(edge, mask.Width(), level.hints));
+    // A path whose every stretch runs beside another (a tight coil): the merged widths are all there is.
+    return width > 0 ? width : MedianWidth(ZoneWidths(edge, mask.Width(), level.hints, false));
+}
+
+} // namespace
+
 StrokeShape MeasureStrokeShape(const CompiledLevel& level, const engine::Image& mask) {
     StrokeShape shape;
-    auto edge = ZoneEdgeDistance(mask);
-    shape.zoneWidth = MedianWidth(ZoneWidths(edge, mask.Width(), level.hints));
-    // A path whose every stretch runs beside another (a tight coil): the merged widths are all there is.
-    if (shape.zoneWidth == 0) shape.zoneWidth = MedianWidth(ZoneWidths(edge, mask.Width(), level.hints, false));
+    shape.zoneWidth = TypicalZoneWidth(level, mask);
+    shape.goodZoneWidth = &mask == &level.mask ? shape.zoneWidth : TypicalZoneWidth(level, level.mask);
     shape.pieceBox = PieceBox(level.piece);
     return shape;
 }
@@ -107,8 +124,10 @@ std::vector<NamedStroke> PlayerStrokes(const CompiledLevel& level, const StrokeS
     // A piece whose path stays within half a zone of the chord may be drawn straight. Skipping every
     // second dot is only a cheat where the line then misses a skipped dot's zone by more than the pen:
     // nearer, it is the piece traced a little roughly.
-    const bool curved = FarthestFrom(level.hints, chord) > halfZone;
-    const bool bent = FarthestFrom(level.hints, halves) > halfZone + pen;
+    // Both by the mask's zones: a piece that may be drawn straight on the mask may be on the hard mask too.
+    const double halfGoodZone = shape.goodZoneWidth / 2;
+    const bool curved = FarthestFrom(level.hints, chord) > halfGoodZone;
+    const bool bent = FarthestFrom(level.hints, halves) > halfGoodZone + pen;
     const double side = halfZone + pen;
 
     std::vector<NamedStroke> strokes = {
@@ -122,10 +141,12 @@ std::vector<NamedStroke> PlayerStrokes(const CompiledLevel& level, const StrokeS
         {"chord", "the straight chord from the first dot to the last", false, chord, curved},
         {"halves", "the polyline through every second dot", false, halves, bent},
         {"left", "the hint path moved " + Px(side) + " px to its left (half a zone and the pen)", false,
-         Sideways(path, side)},
+         Sideways(path, side, halfZone)},
         {"right", "the hint path moved " + Px(side) + " px to its right (half a zone and the pen)", false,
-         Sideways(path, -side)},
+         Sideways(path, -side, halfZone)},
     };
+    for (NamedStroke& s : strokes)
+        if (s.stroke.size() < 2) s.tried = false; // nothing left to draw
     if (!shape.pieceBox.Empty())
         strokes.push_back({"zigzag", "a zigzag filling the piece's bounding box", false,
                            Zigzag(shape.pieceBox, static_cast<int>(2 * pen) + 1), curved});

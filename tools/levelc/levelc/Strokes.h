@@ -23,14 +23,15 @@ Stroke HintPath(const CompiledLevel& level, int dx = 0, int dy = 0);
 // Samples every `spacing` pixels along the polyline, both ends kept: a finger moving that far a frame.
 Stroke Resampled(const Stroke& polyline, double spacing);
 // The hint path moved sideways, square to the path at every dot, by `distance` (left of the drawing
-// direction when positive).
-Stroke Sideways(const Stroke& path, double distance);
+// direction when positive); dots that land within `onPiece` of another stretch of the path are left out.
+Stroke Sideways(const Stroke& path, double distance, double onPiece);
 // Rows `rowSpacing` apart, back and forth, joined at the ends: it covers the box.
 Stroke Zigzag(const PixelBox& box, int rowSpacing);
 
 // The shape a level's strokes are made for, on one of its masks.
 struct StrokeShape {
-    double zoneWidth = 0; // the zones' typical width across the path
+    double zoneWidth = 0;     // the zones' typical width across the path, on this mask
+    double goodZoneWidth = 0; // the same on the (normal) mask: how straight a path is, is judged by it
     PixelBox pieceBox;
 };
 StrokeShape MeasureStrokeShape(const CompiledLevel& level, const engine::Image& mask);
