@@ -186,8 +186,14 @@ private:
     void CheckDotClearance(const std::string& name, const engine::Image& mask, const std::vector<double>& edge) {
         // Where the zones are too narrow for the full clearance (a hard mask's), the dots keep near
         // their middle instead.
-        const double middle = (MedianWidth(ZoneWidths(edge, mask.Width(), m_level.hints)) + 1) / 2;
-        const double wanted = std::min(kDotFromEdge, middle - kDotOffMiddle);
+        double wanted = kDotFromEdge;
+        if (&mask != &m_level.mask) {
+            // Merged turns of a coil widen both masks' measures alike: narrower than the mask's means narrow.
+            double hard = MedianWidth(ZoneWidths(edge, mask.Width(), m_level.hints, false));
+            double normal = MedianWidth(ZoneWidths(ZoneEdgeDistance(m_level.mask), mask.Width(), m_level.hints, false));
+            if (hard < normal - 2 * kWidthTolerance)
+                wanted = std::min(kDotFromEdge, (std::min(hard, kHardZoneWidthMax) + 1) / 2 - kDotOffMiddle);
+        }
         for (size_t i = 0; i < m_level.hints.size(); ++i) {
             PixelPos p = m_level.hints[i];
             if (p.x < 0 || p.y < 0 || p.x >= kCanvasSize || p.y >= kCanvasSize) continue;

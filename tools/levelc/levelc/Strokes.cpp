@@ -60,22 +60,26 @@ Stroke Resampled(const Stroke& polyline, double spacing) {
 }
 
 Stroke Sideways(const Stroke& path, double distance, double onPiece) {
-    Stroke s;
+    // Where the moved line lands on another stretch of the path (a loop's other rail, a coil's next
+    // turn) it is on the piece, no cheat: the stroke is the longest run of dots whose side is free.
+    Stroke run, longest;
     for (size_t i = 0; i < path.size(); ++i) {
         PixelPos a = path[i == 0 ? 0 : i - 1], b = path[std::min(i + 1, path.size() - 1)];
         double tx = b.x - a.x, ty = b.y - a.y, len = std::hypot(tx, ty);
         if (len == 0) continue;
         PixelPos p = Rounded(path[i].x - ty / len * distance, path[i].y + tx / len * distance);
-        // Moved onto another stretch of the path (a loop's other rail, a coil's next turn), the
-        // line is on the piece there: no cheat to try.
         bool onOther = false;
         for (size_t j = 0; j + 1 < path.size() && !onOther; ++j) {
             const auto gap = static_cast<long>(j) - static_cast<long>(i); // the segments next to dot i: -2..1
             if (gap < -2 || gap > 1) onOther = FarthestFrom({p}, {path[j], path[j + 1]}) < onPiece;
         }
-        if (!onOther) s.push_back(p);
+        if (onOther)
+            run.clear();
+        else
+            run.push_back(p);
+        if (run.size() > longest.size()) longest = run;
     }
-    return s;
+    return longest;
 }
 
 Stroke Zigzag(const PixelBox& box, int rowSpacing) {

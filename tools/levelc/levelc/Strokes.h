@@ -23,7 +23,8 @@ Stroke HintPath(const CompiledLevel& level, int dx = 0, int dy = 0);
 // Samples every `spacing` pixels along the polyline, both ends kept: a finger moving that far a frame.
 Stroke Resampled(const Stroke& polyline, double spacing);
 // The hint path moved sideways, square to the path at every dot, by `distance` (left of the drawing
-// direction when positive); dots that land within `onPiece` of another stretch of the path are left out.
+// direction when positive): the longest run of dots that do not land within `onPiece` of another
+// stretch of the path.
 Stroke Sideways(const Stroke& path, double distance, double onPiece);
 // Rows `rowSpacing` apart, back and forth, joined at the ends: it covers the box.
 Stroke Zigzag(const PixelBox& box, int rowSpacing);
