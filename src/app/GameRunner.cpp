@@ -117,6 +117,8 @@ int RunGame(const Options& o) {
     std::string dataDir = engine::ResolveDataDirectory(o.dataDir);
     // Outlives the game scene and the managers, which read it until the end.
     engine::ScopedPrefStore prefs(engine::PrefStore::Open(dataDir));
+    // A designer's shortcut to a level: the game loads the stored level when play starts.
+    if (o.startLevel > 0) engine::PrefStore::Current().SetInt(DataManager::Level_Key, static_cast<int>(o.startLevel - 1));
 
     // The managers outlive the engine's scene: components that unsubscribe when they
     // are disabled at shutdown still find them.
@@ -160,6 +162,8 @@ int RunGame(const Options& o) {
         // A started level is traced with its number and key.
         EventTrace::SetContextProvider([data = ProjectContext::Installer().m_dataManager.get()](const std::string& event) {
             nlohmann::json extra;
+            // A good line's stars are in the store when OnLineGood is raised.
+            if (event == "OnLineGood") extra["stars"] = data->LineRating;
             if (event != "OnLevelStarted") return extra;
             auto level = data->CurrentLevel();
             extra["level"] = level.levelNumber;

@@ -35,6 +35,8 @@ const char* UsageText() {
            "  --autoplay              the scripted player plays level after level\n"
            "  --autoplay-policy P     good (every line good) or mixed (some bad lines first)\n"
            "  --levels N              with --autoplay: stop after N solved levels\n"
+           "  --level N               start on level N (as shown, 1 = the first): stores it as the\n"
+           "                          current level, as if the levels before it were solved\n"
            "  --list-levels           print the current level sequence (index, key, tutorial) and exit\n"
            "  --memory-every N        log the resident memory every N levels started\n"
            "  --script FILE           play pointer input from FILE (headless; see the README)\n"
@@ -111,6 +113,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.levels) || o.levels < 0 || o.levels > 1000000000) {
                 error = "--levels needs a whole number from 0 to 1000000000, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.startLevel) || o.startLevel < 1 || o.startLevel > 1000000000) {
+                error = "--level needs a whole number from 1 to 1000000000, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--memory-every") {

@@ -30,6 +30,7 @@ struct Options {
     long long levels = -1;            // with autoplay: stop after this many solved levels
     long long memoryEvery = 0;        // log the resident memory every N levels started (0: never)
     bool listLevels = false;          // print the current level sequence and exit
+    long long startLevel = -1;        // store this shown level number (1 = the first) before the game starts
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
 

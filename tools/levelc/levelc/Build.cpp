@@ -149,8 +149,11 @@ int RunLevels(const RunOptions& options, std::ostream& report, std::ostream& err
             return 1;
         }
     }
-    report << levels.size() << " levels: " << (levels.size() - cached - failed) << " compiled, " << cached
-           << " unchanged, " << failed << " failed\n";
+    // Folders that are no level (a bad name, a number used twice) count as failed levels too.
+    failed += found.problems.size();
+    const size_t total = levels.size() + found.problems.size();
+    report << total << " levels: " << (total - cached - failed) << " compiled, " << cached << " unchanged, "
+           << failed << " failed\n";
     return problems.empty() ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "levelc/DistanceField.h"
 #include "levelc/MaskSnap.h"
+#include "levelc/RuleChecks.h"
 
 namespace levelc {
 
@@ -15,11 +16,6 @@ MaskClass At(const engine::Image& mask, PixelPos p) {
     MaskClass c = MaskClass::White;
     ClassOf(mask.GetPixel(p.x, p.y), &c);
     return c;
-}
-
-// SVG coordinates (y down) for messages: that is what an author can look up in the file.
-std::string SvgAt(PixelPos p) {
-    return std::to_string(p.x) + "," + std::to_string(kCanvasSize - 1 - p.y);
 }
 
 std::string Percent(double share) {
@@ -47,6 +43,8 @@ public:
             CheckZones(layer);
         CheckHints();
         CheckPieceOverlap();
+        for (Problem& p : CheckLevelRules(m_level))
+            m_problems.push_back(std::move(p));
         if (m_hintsInside)
             for (const Layer& layer : m_layers)
                 CheckHintPath(layer);

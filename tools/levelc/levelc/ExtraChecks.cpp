@@ -28,8 +28,9 @@ std::string Reasons(const Judgement& j) {
 
 } // namespace
 
-// The game's judge on the strokes a player might draw: the hint path must earn three stars, the
-// strokes that ignore the piece must be judged bad. On the mask, and on the hard mask if there is one.
+// The game's judge on the strokes a player might draw: the hint path, however it is drawn, must earn
+// three stars; the strokes that ignore or cheat the piece must win no star. On the mask, and on the
+// hard mask if there is one, each with its own zone width.
 CheckOutcome JudgeStrokes(const CompiledLevel& level, const nlohmann::json& judgeFields) {
     CheckOutcome outcome;
     LevelJudge judge(level, judgeFields);
@@ -38,15 +39,24 @@ CheckOutcome JudgeStrokes(const CompiledLevel& level, const nlohmann::json& judg
     for (bool hard : masks) {
         const char* layer = hard ? "hardmask" : "mask";
         outcome.summary += hard ? "  hard" : "judge";
-        for (const NamedStroke& s : PlayerStrokes(level)) {
+        StrokeShape shape = MeasureStrokeShape(level, hard ? *level.hardMask : level.mask);
+        for (const NamedStroke& s : PlayerStrokes(level, shape)) {
+            if (!s.tried) {
+                outcome.summary += std::string(" ") + s.name + "=-";
+                continue;
+            }
             Judgement j = judge.Judge(s.stroke, hard);
             outcome.summary += std::string(" ") + s.name + "=" + Verdict(j);
             const bool wanted = s.shouldPass ? j.good && j.stars == 3 : !j.good;
-            if (!wanted)
-                outcome.problems.push_back(std::string("judge: ") + s.description + " on the " + layer +
-                                           " is " + (j.good ? "good with " + Stars(j.stars) : "bad") +
-                                           ", wanted " + (s.shouldPass ? "good with 3 stars" : "bad") + " (" +
-                                           Reasons(j) + ")");
+            if (wanted) continue;
+            if (s.shouldPass)
+                outcome.problems.push_back("judge: " + s.description + " on the " + layer + " is " +
+                                           (j.good ? "good with " + Stars(j.stars) : "bad") +
+                                           ", wanted good with 3 stars (" + Reasons(j) + ")");
+            else
+                outcome.problems.push_back("judge: stroke \"" + std::string(s.name) + "\", " + s.description +
+                                           ", wins " + Stars(j.stars) + " on the " + layer +
+                                           "; it must be bad (" + Reasons(j) + ")");
         }
     }
     return outcome;

@@ -1,6 +1,7 @@
 #include "levelc/Level.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -34,6 +35,10 @@ void ScanFolder(const fs::path& dir, int digits, bool bonus, Discovery& out) {
     for (const auto& path : folders) {
         std::string name = path.filename().string();
         std::smatch m;
+        if (!bonus && std::regex_match(name, std::regex("[0-9]{4,}-.*"))) {
+            out.problems.push_back({path.string(), "level numbers have three digits: at most 999 levels"});
+            continue;
+        }
         if (!std::regex_match(name, m, pattern)) {
             out.problems.push_back({path.string(), "folder name is not " + std::string(digits, 'N') +
                                                        "-slug (lower-case letters, digits and dashes)"});
@@ -49,15 +54,60 @@ void ScanFolder(const fs::path& dir, int digits, bool bonus, Discovery& out) {
     }
 }
 
+// 1024, or 511.5: no trailing zeros.
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::string Percent(double share) {
     char buf[32];
     std::snprintf(buf, sizeof buf, share < 0.001 ? "%.2f%%" : "%.1f%%", share * 100.0);
     return buf;
 }
 
+// Every element painted in a zone colour, hidden: what is left of a mask is its dead zones.
+std::string ZonesHiddenStylesheet() {
+    std::string css;
+    for (const char* colour : {"#ff0000", "#f00", "red", "#00ff00", "#0f0", "lime", "#0000ff", "#00f", "blue",
+                               "#00ffff", "#0ff", "cyan", "aqua", "#ff00ff", "#f0f", "magenta", "fuchsia"})
+        for (const char* attr : {"fill", "stroke"}) {
+            std::string upper = colour;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const std::string& spelling : {std::string(colour), upper})
+                css += std::string(css.empty() ? "" : ",") + "[" + attr + "=\"" + spelling + "\"]";
+        }
+    return css + " { display: none }";
+}
+
+// Dead zones painted over by zones vanish from the judge's mask without a trace; the README's order
+// (dead zones first) makes that easy to do. Nothing when none is hidden.
+std::optional<Problem> HiddenDeadZones(const std::string& svgText, const std::string& layer,
+                                       const engine::Image& mask, const std::string& file) {
+    std::string error;
+    auto deadOnly = SvgDocument::FromData(svgText, ZonesHiddenStylesheet(), &error);
+    if (!deadOnly) return Problem{file, layer + ": " + error};
+    engine::Image rendered = deadOnly->Render(layer, kCanvasSize, kCanvasSize, &error);
+    if (rendered.Empty()) return Problem{file, layer + ": " + error};
+    engine::Image dead = SnapMask(rendered).mask;
+    const engine::Color32 black = kMaskColours[static_cast<int>(MaskClass::Black)];
+    size_t hidden = 0, first = 0;
+    for (size_t i = 0; i < mask.Pixels().size(); ++i) {
+        MaskClass c = MaskClass::White;
+        if (dead.Pixels()[i] == black && ClassOf(mask.Pixels()[i], &c) && IsZone(c) && hidden++ == 0) first = i;
+    }
+    if (hidden <= kMaxOffPixels) return std::nullopt;
+    PixelPos at{static_cast<int>(first % kCanvasSize), static_cast<int>(first / kCanvasSize)};
+    return Problem{file, std::to_string(hidden) + " px of a dead zone of the " + layer + " (first at " + SvgAt(at) +
+                             ") lie under its zones and are lost; keep dead zones clear of the zones"};
+}
+
 // Renders and snaps one mask layer; empty when the layer is absent or broken (with a problem).
-std::optional<engine::Image> CompileMask(const SvgDocument& doc, const std::string& layer,
-                                         const std::string& file, std::vector<Problem>& problems) {
+std::optional<engine::Image> CompileMask(const SvgDocument& doc, const std::string& svgText,
+                                         const std::string& layer, const std::string& file,
+                                         std::vector<Problem>& problems) {
     std::string error;
     engine::Image rendered = doc.Render(layer, kCanvasSize, kCanvasSize, &error);
     if (rendered.Empty()) {
@@ -65,13 +115,18 @@ std::optional<engine::Image> CompileMask(const SvgDocument& doc, const std::stri
         return std::nullopt;
     }
     SnapResult snap = SnapMask(rendered);
-    if (snap.OffShare() > kMaxOffShare) {
-        problems.push_back({file, layer + " has " + Percent(snap.OffShare()) +
-                                      " pixels of no class colour (" + HexColour(snap.firstOffColour) +
-                                      " at " + std::to_string(snap.firstOffX) + "," +
-                                      std::to_string(snap.firstOffY) + ")"});
+    if (snap.offPixels > kMaxOffPixels) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        size_t area = snap.FirstAreaPixels(&x0, &y0, &x1, &y1);
+        problems.push_back({file, layer + " has " + std::to_string(snap.offPixels) + " px (" +
+                                      Percent(snap.OffShare()) + ") of no class colour; the first area is " +
+                                      std::to_string(area) + " px of " + HexColour(snap.firstOffColour) +
+                                      " from " + std::to_string(x0) + "," + std::to_string(y0) + " to " +
+                                      std::to_string(x1) + "," + std::to_string(y1) +
+                                      "; masks use the seven class colours only"});
         return std::nullopt;
     }
+    if (auto hidden = HiddenDeadZones(svgText, layer, snap.mask, file)) problems.push_back(*hidden);
     return std::move(snap.mask);
 }
 
@@ -91,6 +146,10 @@ Discovery FindLevels(const fs::path& srcDir) {
 
 PixelPos CanvasPixel(Point svg) {
     return {static_cast<int>(std::lround(svg.x)), static_cast<int>(std::lround(kCanvasSize - 1 - svg.y))};
+}
+
+std::string SvgAt(PixelPos p) {
+    return std::to_string(p.x) + "," + std::to_string(kCanvasSize - 1 - p.y);
 }
 
 CompileResult CompileLevel(const LevelSource& source) {
@@ -126,7 +185,7 @@ CompileResult CompileLevel(const LevelSource& source) {
     if (!doc->CanvasSize(&w, &h, &error))
         problems.push_back({svgFile, error});
     else if (w != kCanvasSize || h != kCanvasSize)
-        problems.push_back({svgFile, "the canvas is " + std::to_string(w) + " x " + std::to_string(h) +
+        problems.push_back({svgFile, "the canvas is " + Number(w) + " x " + Number(h) +
                                          "; levels are viewBox=\"0 0 512 512\""});
 
     for (const char* layer : {"picture", "piece", "mask"})
@@ -144,8 +203,8 @@ CompileResult CompileLevel(const LevelSource& source) {
         *image = doc->Render(layer, kDisplaySize, kDisplaySize, &error);
         if (image->Empty()) problems.push_back({svgFile, std::string(layer) + ": " + error});
     }
-    if (auto mask = CompileMask(*doc, "mask", svgFile, problems)) level.mask = std::move(*mask);
-    if (doc->HasLayer("hardmask")) level.hardMask = CompileMask(*doc, "hardmask", svgFile, problems);
+    if (auto mask = CompileMask(*doc, *svgText, "mask", svgFile, problems)) level.mask = std::move(*mask);
+    if (doc->HasLayer("hardmask")) level.hardMask = CompileMask(*doc, *svgText, "hardmask", svgFile, problems);
     if (problems.empty()) result.level = std::move(level);
     return result;
 }

@@ -13,7 +13,7 @@ namespace levelc {
 
 constexpr int kCanvasSize = 512;   // masks and hint coordinates
 constexpr int kDisplaySize = 1024; // picture and piece
-constexpr double kMaxOffShare = 0.005;
+constexpr size_t kMaxOffPixels = 8; // a few stray pixels of no class colour are snapped
 
 struct Problem {
     std::string file;
@@ -45,6 +45,8 @@ struct PixelPos {
 
 // Canvas pixel of an SVG point: origin bottom-left, (cx, 511 - cy) rounded.
 PixelPos CanvasPixel(Point svg);
+// "x,y" of a canvas pixel in SVG coordinates (y down), for messages: what an author looks up in the file.
+std::string SvgAt(PixelPos p);
 
 struct CompiledLevel {
     LevelSource source;

@@ -1,5 +1,6 @@
 #include "levelc/MaskSnap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -119,6 +120,35 @@ bool ClassOf(engine::Color32 c, MaskClass* out) {
     return false;
 }
 
+size_t SnapResult::FirstAreaPixels(int* x0, int* y0, int* x1, int* y1) const {
+    if (!offPixels) return 0;
+    const int w = mask.Width(), h = mask.Height();
+    const int sx = firstOffX, sy = h - 1 - firstOffY; // back to image rows
+    std::vector<bool> seen(off.size(), false);
+    std::vector<int> stack{sy * w + sx};
+    seen[static_cast<size_t>(sy) * w + sx] = true;
+    *x0 = *x1 = sx, *y0 = *y1 = sy;
+    size_t count = 0;
+    while (!stack.empty()) {
+        int j = stack.back();
+        stack.pop_back();
+        ++count;
+        int x = j % w, y = j / w;
+        *x0 = std::min(*x0, x), *x1 = std::max(*x1, x), *y0 = std::min(*y0, y), *y1 = std::max(*y1, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                size_t k = static_cast<size_t>(ny) * w + nx;
+                if (off[k] && !seen[k]) seen[k] = true, stack.push_back(static_cast<int>(k));
+            }
+    }
+    // SVG rows run top-down.
+    int top = h - 1 - *y1, bottom = h - 1 - *y0;
+    *y0 = top, *y1 = bottom;
+    return count;
+}
+
 std::string HexColour(engine::Color32 c) {
     char buf[16];
     if (c.a == 255)
@@ -142,6 +172,7 @@ SnapResult SnapMask(const engine::Image& rendered) {
 
     SnapResult result;
     result.mask = engine::Image(w, h);
+    result.off.assign(n, false);
     bool haveFirst = false;
     // Top row first so that the reported pixel is the first one an author reading the SVG would meet.
     for (int y = h - 1; y >= 0; --y) {
@@ -169,6 +200,7 @@ SnapResult SnapMask(const engine::Image& rendered) {
                     result.firstOffColour = c;
                 }
                 ++result.offPixels;
+                result.off[i] = true;
                 k = nearest[i];
             }
             result.mask.Pixels()[i] = kMaskColours[k];

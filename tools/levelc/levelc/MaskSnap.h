@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Image.h"
 
@@ -40,6 +41,9 @@ struct SnapResult {
     int firstOffX = 0;    // the first such pixel in SVG coordinates (y down, top row first)
     int firstOffY = 0;
     engine::Color32 firstOffColour{};
+    std::vector<bool> off; // per pixel, row-major like the image: no class colour
+    // The off pixels connected to the first one (8-neighbours): how many, and their box in SVG coordinates.
+    size_t FirstAreaPixels(int* x0, int* y0, int* x1, int* y1) const;
     double OffShare() const {
         size_t n = mask.Pixels().size();
         return n ? static_cast<double>(offPixels) / static_cast<double>(n) : 0.0;

@@ -38,6 +38,19 @@ std::optional<SvgDocument> SvgDocument::FromData(const std::string& data, std::s
     return SvgDocument(handle);
 }
 
+std::optional<SvgDocument> SvgDocument::FromData(const std::string& data, const std::string& stylesheet,
+                                                 std::string* error) {
+    auto doc = FromData(data, error);
+    if (!doc) return doc;
+    GError* err = nullptr;
+    if (!rsvg_handle_set_stylesheet(doc->m_handle, reinterpret_cast<const guint8*>(stylesheet.data()),
+                                    stylesheet.size(), &err)) {
+        if (error) *error = TakeError(err, "cannot apply the stylesheet");
+        return std::nullopt;
+    }
+    return doc;
+}
+
 SvgDocument::SvgDocument(SvgDocument&& other) noexcept : m_handle(other.m_handle) {
     other.m_handle = nullptr;
 }

@@ -15,6 +15,9 @@ public:
     // Nothing on failure, with the reason in *error.
     static std::optional<SvgDocument> Open(const std::string& path, std::string* error);
     static std::optional<SvgDocument> FromData(const std::string& data, std::string* error);
+    // The same, with a user stylesheet applied over the document's own presentation.
+    static std::optional<SvgDocument> FromData(const std::string& data, const std::string& stylesheet,
+                                               std::string* error);
 
     SvgDocument(SvgDocument&&) noexcept;
     SvgDocument& operator=(SvgDocument&&) noexcept;
