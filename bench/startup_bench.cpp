@@ -21,7 +21,7 @@
 #include "game/ui/ButtonController.h"
 #include "game/ui/screens/LogoUi.h"
 #include "sdk/Tallo.h"
-#include "../tests/engine/TempDir.h"
+#include "HeadlessGame.h"
 
 namespace {
 
@@ -65,35 +65,14 @@ const bool kRegistered = [] {
     return true;
 }();
 
-void ForgetLoadedState() {
-    Tallo::Reset();
-    engine::Resources::Clear();
-    Addressables::Reset();
-    engine::Log::Clear();
-}
-
 void BM_StartupToLogo(benchmark::State& state) {
     TempDir dir;
-    const auto script = dir.Path() / "startup.txt";
-    std::ofstream(script) << "startupmark\n";
-    const auto sdk = dir.Path() / "sdk.json";
-    std::ofstream(sdk) << R"({"remoteSwitches": {"url": ""}, "ads": {"seed": 1}})";
-    ::setenv("DRAWFIX_PING_ADDRESS", "127.0.0.1", 1);
     double logo = 0, play = 0;
     long long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::error_code ec;
-        std::filesystem::remove_all(dir.Path() / "data", ec);
-        Options o;
-        o.headless = true;
-        o.frames = 100000;
-        o.script = script.string();
-        o.dataDir = (dir.Path() / "data").string();
-        o.sdkSettings = sdk.string();
-        o.assetsDir = DRAWFIX_SOURCE_DIR "/assets";
-        o.generatedDir = DRAWFIX_BINARY_DIR "/generated";
-        ForgetLoadedState();
+        Options o = bench::HeadlessGame(dir, "startupmark\n");
+        bench::ForgetLoadedState();
         g_run = Milestones{};
         state.ResumeTiming();
         g_run.begin = Clock::now();
@@ -104,7 +83,7 @@ void BM_StartupToLogo(benchmark::State& state) {
         logo += g_run.toLogo;
         play += g_run.toPlay;
         frames += g_run.frames;
-        ForgetLoadedState();
+        bench::ForgetLoadedState();
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
