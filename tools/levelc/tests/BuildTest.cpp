@@ -214,9 +214,15 @@ TEST_F(Build, BadFolderNamesAreReported) {
     WriteLevel("001-again", FixtureSvg{});
     WriteLevel("7-kite", FixtureSvg{});
     WriteLevel("bonus/001-star", FixtureSvg{});
+    WriteLevel("1000-thousandth", FixtureSvg{});
     std::ofstream(m_root / "src/README.md") << "notes";
     Run run = RunBuild();
     EXPECT_EQ(run.code, 1);
+    // Each folder that is no level counts as a failed one: the summary agrees with the exit status.
+    EXPECT_NE(run.report.find("5 levels: 1 compiled, 0 unchanged, 4 failed"), std::string::npos) << run.report;
+    EXPECT_NE(run.errors.find("1000-thousandth: level numbers have three digits: at most 999 levels"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("7-kite: folder name is not NNN-slug"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("bonus/001-star: folder name is not NN-slug"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("001-stick: number 001 is also used by 001-again"), std::string::npos)

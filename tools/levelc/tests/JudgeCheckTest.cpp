@@ -153,6 +153,83 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"colorPixelsCoef", 0.9}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Strokes a lazy or clever player would draw instead of the piece, each on a level whose mask lets
+// that one win: the level fails and says which stroke won, with its stars.
+struct CheatCase {
+    const char* name;
+    FixtureSvg svg;
+    const char* message;
+};
+
+class JudgeCheat : public JudgeCheck, public ::testing::WithParamInterface<CheatCase> {};
+
+TEST_P(JudgeCheat, TheWinningStrokeIsNamed) {
+    CheckOutcome outcome = JudgeStrokes(Compile(GetParam().svg));
+    std::string all;
+    for (const auto& p : outcome.problems)
+        all += p + "\n";
+    EXPECT_NE(all.find(GetParam().message), std::string::npos) << outcome.summary << "\n" << all;
+}
+
+// An arc sagging 44 px below its chord, with zones (and, in some cases, more) drawn over it.
+FixtureSvg Arc(const std::string& extraUnder) {
+    FixtureSvg s;
+    s.piece = R"(<path d="M180 256 Q256 344 332 256" stroke="#2d2a32" stroke-width="8" fill="none"/>)";
+    s.mask = R"(<rect width="512" height="512" fill="#ffffff"/>)" + extraUnder +
+             R"(<path d="M180 256 Q218 300 256 300" stroke="#ff0000" stroke-width="34" fill="none"/>)"
+             R"(<path d="M256 300 Q280 300 300 285" stroke="#00ff00" stroke-width="34" fill="none"/>)"
+             R"(<path d="M300 285 Q320 272 332 256" stroke="#0000ff" stroke-width="34" fill="none"/>)";
+    s.hints = R"(<circle cx="180" cy="256"/><circle cx="198" cy="274"/><circle cx="218" cy="289"/>)"
+              R"(<circle cx="237" cy="297"/><circle cx="256" cy="300"/><circle cx="275" cy="297"/>)"
+              R"(<circle cx="294" cy="289"/><circle cx="314" cy="274"/><circle cx="332" cy="256"/>)";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JudgeCheat,
+    ::testing::Values(
+        // A green band along the chord: the straight stroke from the first dot to the last reaches
+        // every zone without leaving them.
+        CheatCase{"Chord", Arc(R"(<rect x="170" y="240" width="172" height="32" fill="#00ff00"/>)"),
+                  "judge: stroke \"chord\", the straight chord from the first dot to the last, wins"},
+        // The piece's whole box and more is zone: scribbling over it is as good as drawing it.
+        CheatCase{"Zigzag", Arc(R"(<rect x="160" y="236" width="192" height="86" fill="#00ff00"/>)"),
+                  "judge: stroke \"zigzag\", a zigzag filling the piece's bounding box, wins"},
+        // A zone reaching far to the east of a vertical stick: a line beside the piece wins.
+        CheatCase{"Sideways", [] {
+                      FixtureSvg s;
+                      s.mask = R"(<rect width="512" height="512" fill="#ffffff"/>)"
+                               R"(<rect x="236" y="140" width="100" height="77" fill="#ff0000"/>)"
+                               R"(<rect x="236" y="217" width="100" height="67" fill="#00ff00"/>)"
+                               R"(<rect x="236" y="284" width="100" height="76" fill="#0000ff"/>)";
+                      return s;
+                  }(),
+                  "judge: stroke \"left\", the hint path moved"},
+        // A sawtooth whose tips are every second dot, on one big zone: cutting the teeth still wins.
+        CheatCase{"EverySecondDot", [] {
+                      FixtureSvg s;
+                      s.piece = R"(<path d="M226 160 L286 200 L226 240 L286 280 L226 320" stroke="#2d2a32" )"
+                                R"(stroke-width="8" fill="none"/>)";
+                      s.mask = R"(<rect width="512" height="512" fill="#ffffff"/>)"
+                               R"(<rect x="200" y="140" width="112" height="70" fill="#ff0000"/>)"
+                               R"(<rect x="200" y="210" width="112" height="70" fill="#00ff00"/>)"
+                               R"(<rect x="200" y="280" width="112" height="60" fill="#0000ff"/>)";
+                      s.hints = R"(<circle cx="226" cy="160"/><circle cx="286" cy="200"/><circle cx="226" cy="240"/>)"
+                                R"(<circle cx="286" cy="280"/><circle cx="226" cy="320"/>)";
+                      return s;
+                  }(),
+                  "judge: stroke \"halves\", the polyline through every second dot, wins"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A straight piece may be drawn straight: the chord, the every-second-dot line and the zigzag are
+// not tried on it; a curved one they are.
+TEST_F(JudgeCheck, StraightPiecesAreNotAskedToRefuseTheChord) {
+    EXPECT_NE(JudgeStrokes(Compile(FixtureSvg{})).summary.find("chord=- halves=-"), std::string::npos);
+    CheckOutcome arc = JudgeStrokes(Compile(Arc("")));
+    EXPECT_NE(arc.summary.find("chord=bad"), std::string::npos) << arc.summary;
+    EXPECT_NE(arc.summary.find("zigzag=bad"), std::string::npos) << arc.summary;
+}
+
 // The game's own judge template: its thresholds are read, and the fixture level passes with them.
 TEST_F(JudgeCheck, ReadsTheThresholdsOfTheGamesJudgeTemplate) {
     std::string error;
