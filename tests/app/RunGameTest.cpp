@@ -66,3 +66,29 @@ TEST(RunGame, AScriptDrawsTheHintPathOfTheLevelBeingPlayed) {
     ASSERT_NE(asked, std::string::npos) << "no hint was bought";
     EXPECT_NE(trace.find("\"event\":\"OnLineGood\"", asked), std::string::npos);
 }
+
+// A designer's start on a given level: --level stores it before play starts; the trace names the
+// level and a good line's stars.
+TEST(RunGame, StartsOnTheGivenLevelAndTracesTheStarsOfAGoodLine) {
+    TempDir dir;
+    Options o;
+    o.headless = true;
+    o.dataDir = (dir.Path() / "data").string();
+    o.assetsDir = DRAWFIX_SOURCE_DIR "/assets";
+    o.generatedDir = DRAWFIX_BINARY_DIR "/generated";
+    o.startLevel = 5;
+    o.script = (dir.Path() / "draw.txt").string();
+    std::ofstream(o.script) << "waitsec 5\nclick Play\nwaitsec 4\ndrawhint\nwaitsec 2\n";
+    o.traceEvents = (dir.Path() / "trace.jsonl").string();
+    o.frames = 600;
+    ASSERT_EQ(RunGame(o), 0);
+    Tallo::Reset();
+    std::ifstream in(o.traceEvents);
+    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto started = trace.find("\"event\":\"OnLevelStarted\"");
+    ASSERT_NE(started, std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"level\":4", started), std::string::npos) << trace.substr(started, 300);
+    const auto good = trace.find("\"event\":\"OnLineGood\"", started);
+    ASSERT_NE(good, std::string::npos) << "the hint path was not good";
+    EXPECT_NE(trace.find("\"stars\":3", good), std::string::npos) << trace.substr(good, 300);
+}

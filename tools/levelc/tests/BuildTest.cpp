@@ -50,7 +50,7 @@ protected:
         WriteLevel("001-stick", FixtureSvg{});
         WriteLevel("002-hard", HardLevel(),
                    R"({ "title": "Hard stick", "tutorial": true, "tutorialSpeed": 0.5, "penWidth": 6.5 })");
-        WriteLevel("bonus/01-star", FixtureSvg{}, R"({ "title": "Star", "specialLogic": "mirror" })");
+        WriteLevel("bonus/01-star", FixtureSvg{}, R"({ "title": "Star", "specialLogic": null })");
     }
     // Modification times of every output file.
     std::map<std::string, fs::file_time_type> OutputTimes() const {
@@ -109,7 +109,7 @@ TEST_F(Build, WritesImagesTemplatesAndTheCatalogue) {
     EXPECT_EQ(children[1]["components"][0]["m_image"], "mask.png");
     EXPECT_EQ(children[1]["components"][0]["enabled"], false);
     const json& hints = children.back()["children"];
-    ASSERT_EQ(hints.size(), 6u);
+    ASSERT_EQ(hints.size(), 9u);
     EXPECT_EQ(c["m_hints"][5], "@Hints/Hint5");
     EXPECT_EQ(hints[5]["name"], "Hint5");
     EXPECT_NEAR(hints[0]["position"][0].get<double>(), (256 + 0.5) / 51.2 - 5, 1e-6);
@@ -120,7 +120,7 @@ TEST_F(Build, WritesImagesTemplatesAndTheCatalogue) {
     EXPECT_EQ(hard["m_hardTargetRenderer"], "@HardTarget");
     EXPECT_EQ(hardLevel["children"][2]["components"][0]["m_image"], "hardmask.png");
     EXPECT_EQ(hard["m_penWidth"], 6.5);
-    EXPECT_EQ(ReadJson("levels/bonus-01-star/level.json")["components"][1]["m_specialLogic"], "mirror");
+    EXPECT_EQ(ReadJson("levels/bonus-01-star/level.json")["components"][1]["m_specialLogic"], nullptr);
 
     json catalogue = ReadJson("levels/catalogue.json");
     ASSERT_EQ(catalogue["levels"].size(), 2u);
@@ -184,10 +184,11 @@ TEST_F(Build, AFailingLevelFailsTheBuildAndWritesNothing) {
     Run run = RunBuild();
     EXPECT_EQ(run.code, 1);
     std::string svg = (m_root / "src/002-bad/level.svg").string();
-    EXPECT_NE(run.errors.find(svg + ": mask has 3.8% pixels of no class colour (#808080 at 0,0)"),
+    EXPECT_NE(run.errors.find(svg + ": mask has 10000 px (3.8%) of no class colour; the first area is 10000 px of "
+                                    "#808080 from 0,0 to 99,99"),
               std::string::npos)
         << run.errors;
-    EXPECT_NE(run.report.find("002-bad                    FAIL  mask has 3.8%"), std::string::npos)
+    EXPECT_NE(run.report.find("002-bad                    FAIL  mask has 10000 px (3.8%)"), std::string::npos)
         << run.report;
     EXPECT_FALSE(fs::exists(Out("levels/002-bad")));
     EXPECT_EQ(ReadText(Out("levels/catalogue.json")), catalogue);
@@ -213,9 +214,15 @@ TEST_F(Build, BadFolderNamesAreReported) {
     WriteLevel("001-again", FixtureSvg{});
     WriteLevel("7-kite", FixtureSvg{});
     WriteLevel("bonus/001-star", FixtureSvg{});
+    WriteLevel("1000-thousandth", FixtureSvg{});
     std::ofstream(m_root / "src/README.md") << "notes";
     Run run = RunBuild();
     EXPECT_EQ(run.code, 1);
+    // Each folder that is no level counts as a failed one: the summary agrees with the exit status.
+    EXPECT_NE(run.report.find("5 levels: 1 compiled, 0 unchanged, 4 failed"), std::string::npos) << run.report;
+    EXPECT_NE(run.errors.find("1000-thousandth: level numbers have three digits: at most 999 levels"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("7-kite: folder name is not NNN-slug"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("bonus/001-star: folder name is not NN-slug"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("001-stick: number 001 is also used by 001-again"), std::string::npos)

@@ -20,7 +20,7 @@ struct FixtureSvg {
                        R"(<rect x="100" y="200" width="50" height="100" fill="#000000"/>)";
     std::optional<std::string> hardmask;
     std::string maskAttributes = R"( shape-rendering="crispEdges")";
-    std::string hints = Dots({160, 200, 240, 280, 320, 340});
+    std::string hints = Dots({160, 183, 205, 228, 250, 273, 295, 318, 340});
 
     // Circles at x 256 and the given y values.
     static std::string Dots(std::initializer_list<int> ys, int x = 256);
