@@ -16,5 +16,7 @@ done
 run --autoplay --levels 1 --frames 5000 --trace-events "$work/second.jsonl"
 first=$(grep '"event":"OnLevelStarted"' "$work/second.jsonl" | head -1)
 echo "$first" | grep -q '"level":10,' || { echo "the restart did not resume at level 10: $first"; exit 1; }
-"$exe" --list-levels --assets "$assets" | head -3 | grep -q "001-lollipop-stick"
+# Into a file first: a reader that stops early would end the game with SIGPIPE.
+"$exe" --headless --list-levels --assets "$assets" >"$work/levels.txt"
+head -3 "$work/levels.txt" | grep -q "001-lollipop-stick"
 echo "autoplay ok"
