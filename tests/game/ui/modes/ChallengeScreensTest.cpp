@@ -64,6 +64,43 @@ TEST_F(ChallengeScreens, EntriesShowLockedUnlockedAndCompletedFromTheStoredLevel
     EXPECT_EQ(menu->items[0]->m_bestTimeText->Text(), "Best time: 41 s");
 }
 
+// The card's parts, finished and unfinished: everything stays on the card, the best
+// time and the play badge keep off the gift, and the labels keep off it too.
+TEST_F(ChallengeScreens, AFinishedChallengesCardKeepsItsBestTimeInsideAndThePlayBadgeOffTheGift) {
+    auto* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    data.SetLevelNumber(12);
+    data.SetChallengeBestScore(0, 148.f);
+    events.ChallengeMenuShow.Raise();
+    Frames(1);
+    auto rectOf = [](UI::ChallengeItem& item, const char* path) {
+        auto* object = item.Object().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        auto* rect = object ? engine::RectTransform::Of(*object) : nullptr;
+        return rect ? rect->WorldRect() : engine::Rect{};
+    };
+    auto inside = [](const engine::Rect& a, const engine::Rect& outer) {
+        return a.x >= outer.x && a.y >= outer.y && a.x + a.width <= outer.x + outer.width &&
+               a.y + a.height <= outer.y + outer.height;
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    ASSERT_EQ(menu->items[0]->ViewModel().CurrentState(), State::Completed);
+    ASSERT_EQ(menu->items[1]->ViewModel().CurrentState(), State::Unlocked);
+    for (auto* item : {menu->items[0], menu->items[1]}) {
+        const engine::Rect card = rectOf(*item, "Card");
+        const engine::Rect gift = rectOf(*item, "Card/Package");
+        for (const char* part : {"Card/Badge", "Card/Time", "Card/Levels", "Card/Package", "Card/Available",
+                                 "Card/Completed/Trophy", "Card/Completed/Best"})
+            EXPECT_TRUE(inside(rectOf(*item, part), card)) << part << " runs past the card";
+        for (const char* part : {"Card/Time", "Card/Levels", "Card/Available", "Card/Completed/Trophy",
+                                 "Card/Completed/Best"})
+            EXPECT_FALSE(overlap(rectOf(*item, part), gift)) << part << " covers the gift";
+    }
+    EXPECT_EQ(menu->items[0]->m_bestTimeText->Text(), "Best time: 148 s");
+}
+
 TEST_F(ChallengeScreens, ALockedEntryIgnoresClicksAndAnUnlockedOneOpensItsStartScreen) {
     auto* menu = Menu();
     ASSERT_NE(menu, nullptr);
