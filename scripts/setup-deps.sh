@@ -8,6 +8,7 @@ packages=(
   librsvg2-dev librsvg2-bin libcairo2-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm sqlite3
+  xvfb xdotool jq
 )
 missing=()
 for p in "${packages[@]}"; do

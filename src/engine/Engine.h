@@ -91,6 +91,10 @@ public:
 
     // Focus notification of the application window.
     Event<bool> FocusChanged;
+    // The application is paused while its window has no focus or is minimised; the
+    // window sets it, components that pause read it each frame.
+    bool ApplicationPaused() const { return m_applicationPaused; }
+    void SetApplicationPaused(bool paused) { m_applicationPaused = paused; }
 
     // Runs one frame: advances the clock by its real delta (headless: one frame
     // of the target rate), then completions, fixed steps, updates, routines,
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<engine::Platform> m_platform;
     int m_targetFrameRate = 30;
     bool m_quitRequested = false;
+    bool m_applicationPaused = false;
     double m_lastClock = 0;
 
     std::unique_ptr<Scene> m_scene;

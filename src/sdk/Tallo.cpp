@@ -41,7 +41,6 @@ struct SdkState {
     bool started = false;
     bool initialized = false;
     int step = kSettings;
-    bool crossPromotion = false;
 };
 
 std::unique_ptr<SdkState>& Holder() {
@@ -253,9 +252,9 @@ void Tallo::revokeGdprConsent() {
 
 bool Tallo::isGdprConsentRevoked() { return State().player.consentRevoked; }
 
-void Tallo::showCrossPromotion() { State().crossPromotion = true; }
-void Tallo::hideCrossPromotion() { State().crossPromotion = false; }
-bool Tallo::isCrossPromotionShown() { return State().crossPromotion; }
+void Tallo::showCrossPromotion() { State().ads.SetCrossPromotionShown(true); }
+void Tallo::hideCrossPromotion() { State().ads.SetCrossPromotionShown(false); }
+bool Tallo::isCrossPromotionShown() { return State().ads.IsCrossPromotionShown(); }
 
 TalloAdNetwork& Tallo::Ads() { return State().ads; }
 const std::string& Tallo::SessionId() { return State().analytics.SessionId(); }

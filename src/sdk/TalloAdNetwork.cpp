@@ -163,6 +163,13 @@ void TalloAdNetwork::SetPresenter(std::shared_ptr<TalloAdPresenter> presenter) {
     m_presenter = std::move(presenter);
     m_bannerVisible = IsBannerVisible();
     if (m_presenter) m_presenter->BannerVisibilityChanged(m_bannerVisible);
+    if (m_presenter) m_presenter->CrossPromotionVisibilityChanged(m_crossPromotion);
+}
+
+void TalloAdNetwork::SetCrossPromotionShown(bool shown) {
+    if (shown == m_crossPromotion) return;
+    m_crossPromotion = shown;
+    if (m_presenter) m_presenter->CrossPromotionVisibilityChanged(shown);
 }
 
 void TalloAdNetwork::SetBannerRequested(bool requested) {

@@ -28,7 +28,8 @@ public:
     bool Started() const { return m_started; }
     // New settings for one format; its loaded ad is dropped and a load begins now.
     void Configure(TalloAdFormat format, const TalloAdFormatSettings& settings);
-    // The presenter hears at once whether the banner shows, then of every change.
+    // The presenter hears at once whether the banner and the cross-promotion panel
+    // show, then of every change.
     void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter);
 
     bool IsAvailable(TalloAdFormat format);
@@ -37,6 +38,9 @@ public:
     // True when an interstitial starts; onClose then runs once when it closes.
     bool ShowInterstitial(const std::string& placement, std::function<void()> onClose);
     void SetBannerRequested(bool requested);
+    // The house cross-promotion panel: shown while asked for, until hidden or closed.
+    void SetCrossPromotionShown(bool shown);
+    bool IsCrossPromotionShown() const { return m_crossPromotion; }
     bool IsBannerVisible();
     const std::optional<TalloAdView>& Playing() const { return m_playing; }
     // Ends the playing ad now; a rewarded video earns only when its time was up.
@@ -63,6 +67,7 @@ private:
     bool m_started = false;
     Reporter m_reporter;
     std::shared_ptr<TalloAdPresenter> m_presenter;
+    bool m_crossPromotion = false;
     std::mt19937_64 m_random;
     Slot m_rewarded, m_interstitial, m_banner;
     const engine::Engine* m_engine = nullptr; // the engine whose clock the loads were timed on

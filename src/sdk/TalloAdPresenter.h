@@ -21,6 +21,8 @@ public:
     virtual void AdStarted(const TalloAdView& ad) = 0;
     virtual void AdEnded(const TalloAdView& ad, bool earned) = 0;
     virtual void BannerVisibilityChanged(bool visible) = 0;
+    // The house cross-promotion panel is to be drawn (true) or taken away.
+    virtual void CrossPromotionVisibilityChanged(bool /*visible*/) {}
     // True: when its time is up the ad waits for the player's close (TalloAdNetwork::Close).
     virtual bool WaitsForClose() const { return false; }
 };

@@ -172,14 +172,36 @@ bool SdlWindow::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.FocusChanged.Raise(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.FocusChanged.Raise(false);
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_focused = true;
+                engine.FocusChanged.Raise(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_focused = false;
+                engine.FocusChanged.Raise(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                m_minimized = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                m_minimized = false;
+                break;
+            default:
+                break;
+            }
+            UpdatePause(engine);
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleKey(e.key.keysym);
         HandlePointer(e, engine.Input());
     }
     return open;
 }
+
+void SdlWindow::UpdatePause(Engine& engine) { engine.SetApplicationPaused(!m_focused || m_minimized); }
 
 void SdlWindow::HandleKey(const SDL_Keysym& key) {
     // The desktop's own window keys; the game itself takes no keys.

@@ -46,12 +46,16 @@ private:
     Vec2 ToGame(float windowX, float windowY) const;
     void HandlePointer(const SDL_Event& e, Input& input);
     void HandleKey(const SDL_Keysym& key);
+    // Paused while the window has no focus or is minimised.
+    void UpdatePause(Engine& engine);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlRenderer> m_painter;
     bool m_videoInit = false;
     int64_t m_finger = -1; // the touch that drives the pointer
+    bool m_focused = true;
+    bool m_minimized = false;
 };
 
 // The platform services of a desktop: the window's game area as the screen and

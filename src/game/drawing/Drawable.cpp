@@ -39,6 +39,8 @@ void Drawable::Update() {
     if (!m_data || !m_data->IsDrawing) return;
     auto& input = engine::Engine::Get().Input();
     if (input.Held() && m_data->CanDraw() && m_data->OnDrawableArea) {
+        // The camera's size follows the window (resized, or switched to the whole screen).
+        if (cam) camRes = cam->ScreenSize();
         Vec2 screen = input.Position();
         screen.x = std::clamp(screen.x, -camRes.x, camRes.x);
         screen.y = std::clamp(screen.y, -camRes.y, camRes.y);

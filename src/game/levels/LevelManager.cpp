@@ -76,8 +76,7 @@ void LevelManager::LoadNextLevel() {
         return;
     }
     int n = datas->NextLevelNumber;
-    // Past the end, any level but the first three (the tutorials).
-    int index = n > L - 1 ? engine::Random::Range(L > 3 ? 3 : 0, L) : n % L;
+    int index = IndexFor(n);
     if (n >= L) {
         if (!endlessGame) {
             m_events->GameCompleted.Raise();
@@ -95,11 +94,32 @@ void LevelManager::PreloadFirstLevel() {
     m_events->LevelLoadStarted.Raise(LevelUtils::Preload(At(datas->LevelNumber() % L)));
 }
 
+int LevelManager::IndexFor(int n) {
+    int L = LevelCount();
+    if (n <= L - 1) return n % L;
+    // Past the end, any level but the first three (the tutorials).
+    if (n != m_drawnNumber) {
+        m_drawnNumber = n;
+        m_drawnIndex = engine::Random::Range(L > 3 ? 3 : 0, L);
+    }
+    return m_drawnIndex;
+}
+
+int LevelManager::UpcomingLevelNumber() const {
+    // A bonus level sits between two levels of the sequence: the stored number, already
+    // moved on when it started, is the next one. Otherwise the level after the one on the
+    // screen; the stored number may already have been moved on by the good line.
+    if (datas->IsBonusLevelNow) return datas->LevelNumber();
+    return datas->CurrentLevel().levelNumber + 1;
+}
+
 void LevelManager::PreloadNextLevel() {
     int L = LevelCount();
     if (L <= 0) return;
-    // The level after the one in play, so the next load finds it decoded.
-    LevelUtils::Preload(At((datas->LevelNumber() + 1) % L));
+    int n = UpcomingLevelNumber();
+    if (n >= L && !endlessGame) return; // the coming-soon screen follows, no level
+    // So that the next load finds its template decoded.
+    LevelUtils::Preload(At(IndexFor(n)));
 }
 
 engine::SceneObject& LevelManager::RoutineHost() {

@@ -48,10 +48,17 @@ private:
     engine::Coroutine LoadLevelRoutine(Level::ILevelConfig* config, int levelNumber);
     Level::ILevelConfig* At(int index) const;
     engine::SceneObject& RoutineHost();
+    // The level number the player goes on to after the level in play.
+    int UpcomingLevelNumber() const;
+    // The sequence index for level number n: past the end a random one, drawn once per
+    // number so that the preload and the load agree.
+    int IndexFor(int n);
 
     engine::SceneObject* m_host = nullptr;
     std::weak_ptr<void> m_hostAlive;
     int m_levelsPlayed = 0;
+    int m_drawnNumber = -1;
+    int m_drawnIndex = 0;
 };
 
 // Helpers shared with the challenge and bonus modes.

@@ -47,6 +47,14 @@ public:
 
     virtual void Show();
     virtual void Hide();
+    // Shows or hides (animated), unless it already is as asked.
+    void SetShown(bool shown) {
+        if (shown == IsShowed()) return;
+        if (shown)
+            Show();
+        else
+            Hide();
+    }
     virtual void OnClickBack() {}
     // Once, by the screen manager, right after the screen is created.
     virtual void Init() = 0;

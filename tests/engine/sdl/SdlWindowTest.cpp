@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/sdl/SdlWindow.h"
@@ -50,4 +51,43 @@ TEST(SdlWindow, APortraitWindowTallerThanTheScreenIsShrunkToFitIt) {
     const engine::Vec2 game = window.GameSize();
     EXPECT_LE(game.y, usable.h * 0.9f + 1);
     EXPECT_NEAR(game.x / game.y, 9.f / 16.f, 0.01f);
+}
+
+namespace {
+
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+// Losing focus or being minimised pauses the application; it resumes only when the
+// window is back and has focus.
+TEST(SdlWindow, FocusLossAndMinimisingPauseTheApplicationUntilBothAreOver) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::Engine engine;
+    engine::sdl::SdlWindow window;
+    if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+    // Whatever opening the window queued, it starts shown and focused.
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window.PumpEvents(engine);
+    ASSERT_FALSE(engine.ApplicationPaused());
+    struct Step {
+        Uint8 event;
+        bool paused;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true},   {SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {SDL_WINDOWEVENT_RESTORED, true}, // back, but still without focus
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    };
+    for (const auto& step : steps) {
+        PushWindowEvent(step.event);
+        window.PumpEvents(engine);
+        EXPECT_EQ(engine.ApplicationPaused(), step.paused) << "after window event " << int(step.event);
+    }
 }

@@ -186,6 +186,21 @@ TEST_F(PoolFixture, FinishedInstancesReturnOnTheNextTickUnlessPaused) {
     EXPECT_EQ(a->Object().Parent(), &manager->Transform()); // parked
 }
 
+// The engine's pause notice (the window lost focus or was minimised) reaches the pool.
+TEST_F(PoolFixture, TheApplicationPauseOfTheEngineHoldsFinishedInstancesUntilItResumes) {
+    Row("Spark", 3, PriorityType::Time);
+    Start();
+    auto* a = Play("Spark");
+    a->Finish();
+    engine.SetApplicationPaused(true);
+    engine.RunFrames(3);
+    EXPECT_EQ(Group("Spark").ActiveCount(), 1u);
+    engine.SetApplicationPaused(false);
+    engine.StepVirtual();
+    EXPECT_EQ(Group("Spark").ActiveCount(), 0u);
+    EXPECT_EQ(a->log.back(), "stop");
+}
+
 TEST_F(PoolFixture, AnInstanceDestroyedWithItsParentLeavesThePool) {
     Row("Spark", 1, PriorityType::Time);
     Start();

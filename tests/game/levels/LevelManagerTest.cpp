@@ -215,6 +215,75 @@ TEST_F(Levels, ReplayKeepsTheHandleAndALevelLeftNormallyIsReleased) {
     EXPECT_NE(config0->LoadPrefab(), handle);
 }
 
+// A good line warms the template of the level the player goes on to: the one after the
+// level on the screen, whether or not the win screen has stored the next number already;
+// after a bonus level, the stored number (moved on when the bonus started).
+TEST_F(Levels, AGoodLinePreloadsTheLevelPlayedNext) {
+    struct Case {
+        const char* name;
+        int playing, stored;
+        bool bonus;
+        int expected;
+    } cases[] = {{"stored number moved on by the good line", 2, 3, false, 3},
+                 {"stored number still the level in play", 2, 2, false, 3},
+                 {"bonus level", 0, 5, true, 5}};
+    for (const auto& c : cases) {
+        MakeSequence(8);
+        data.SetSavedLevelSequenceLength(8);
+        auto manager = FreshManager(EndType::ComingSoonScreen);
+        data.SetLevelNumber(c.playing);
+        data.NextLevelNumber = c.playing;
+        manager->LoadNextLevel();
+        Settle();
+        data.IsBonusLevelNow = c.bonus;
+        data.SetLevelNumber(c.stored);
+        auto loaded = [&](int i) { return static_cast<Level::LocalLevelConfig&>(*sequence->Levels[i]).loadedPrefab != nullptr; };
+        ASSERT_FALSE(loaded(c.expected)) << c.name;
+        manager->PreloadNextLevel();
+        EXPECT_TRUE(loaded(c.expected)) << c.name;
+        for (int i = 0; i < 8; ++i)
+            if (i != c.expected && i != c.playing) EXPECT_FALSE(loaded(i)) << c.name << ": level " << i;
+        manager->DestroyLevel();
+        data.IsBonusLevelNow = false;
+        engine.RunFrames(1);
+    }
+}
+
+// Past the end of an endless game the next level is drawn at random; the preload and the
+// load draw it once, so the warmed template is the one that comes.
+TEST_F(Levels, PastTheEndThePreloadedLevelIsTheOneThatLoads) {
+    engine::Random::Seed(11);
+    MakeSequence(8);
+    Start(EndType::EndlessGame);
+    auto loadedIndices = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i)
+            if (static_cast<Level::LocalLevelConfig&>(*sequence->Levels[i]).loadedPrefab) out.push_back(i);
+        return out;
+    };
+    std::set<int> seen;
+    for (int n = 9; n < 40; ++n) {
+        data.NextLevelNumber = n - 1;
+        levels.LoadNextLevel();
+        Settle();
+        const int playing = LoadedIndex();
+        levels.PreloadNextLevel();
+        levels.DestroyLevel(); // releases the level played, not the one warmed
+        engine.RunFrames(1);
+        const auto warmed = loadedIndices();
+        ASSERT_LE(warmed.size(), 1u);
+        const int expected = warmed.empty() ? playing : warmed.front();
+        data.NextLevelNumber = n;
+        levels.LoadNextLevel();
+        Settle();
+        EXPECT_EQ(LoadedIndex(), expected) << "level number " << n;
+        seen.insert(expected);
+        levels.DestroyLevel();
+        engine.RunFrames(1);
+    }
+    EXPECT_GT(seen.size(), 2u); // still drawn at random
+}
+
 TEST_F(Levels, TutorialOnlyWhileNeverRestartedAndBonusAtNumberZero) {
     MakeSequence(5, /*tutorialFirst=*/true);
     Start(EndType::ComingSoonScreen);

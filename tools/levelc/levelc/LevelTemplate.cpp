@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "levelc/BonusGift.h"
+
 namespace levelc {
 
 // Ordered so that the files read in the order they are written here.
@@ -79,9 +81,11 @@ json MakeLevelTemplate(const CompiledLevel& level) {
         children.push_back(
             Child("HardTarget", json::array({SpriteComponent("hardmask.png", -1, canvasPerUnit, false)})));
     children.push_back({{"name", "Hints"}, {"children", hintObjects}});
-    return {{"name", "Level " + level.source.key},
-            {"components", json::array({SpriteComponent("picture.png", 0, displayPerUnit), component})},
-            {"children", children}};
+    json levelTemplate = {{"name", "Level " + level.source.key},
+                          {"components", json::array({SpriteComponent("picture.png", 0, displayPerUnit), component})},
+                          {"children", children}};
+    if (level.source.bonus) AttachBonusGift(levelTemplate);
+    return levelTemplate;
 }
 
 json MakeCatalogue(const std::vector<CatalogueEntry>& entries) {

@@ -357,6 +357,12 @@ std::vector<EffectManager::EffectPlayer*> EffectManager::StopActiveEffectsByTag(
 }
 
 void EffectManager::Update() {
+    // The engine tells a pause or a resume by a change of its state.
+    const bool enginePaused = engine::Engine::Get().ApplicationPaused();
+    if (enginePaused != m_enginePaused) {
+        m_enginePaused = enginePaused;
+        OnApplicationPause(enginePaused);
+    }
     if (m_isApplicationPaused) return;
     for (auto* group : m_effectGroupsOnly) group->Tick();
 }

@@ -135,6 +135,7 @@ private:
     std::vector<EffectsGroup*> m_effectGroupsOnly;
     std::map<EffectType, bool> m_curEffectStates;
     bool m_isApplicationPaused = false;
+    bool m_enginePaused = false; // the engine's pause state when last looked at
     engine::Container* m_container = nullptr;
 };
 

@@ -7,14 +7,6 @@ namespace UI {
 
 DRAWFIX_REGISTER_COMPONENT(AdBannerUiController);
 
-void AdBannerUiController::SetBannerVisible(bool visible) {
-    if (visible == IsShowed()) return;
-    if (visible)
-        Show();
-    else
-        Hide();
-}
-
 void AdBannerUiController::Init() {
     SetInstantlyVisible(false);
     AdScreensPresenter::Installed().Register(*this);

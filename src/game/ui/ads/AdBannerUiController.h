@@ -6,7 +6,7 @@ namespace UI {
 
 class AdBannerUiController : public BaseUiController {
 public:
-    void SetBannerVisible(bool visible);
+    void SetBannerVisible(bool visible) { SetShown(visible); }
     void Init() override;
 };
 

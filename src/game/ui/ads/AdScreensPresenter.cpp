@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/ui/ads/AdBannerUiController.h"
 #include "game/ui/ads/AdVideoUiController.h"
+#include "game/ui/ads/CrossPromotionUiController.h"
 #include "sdk/Tallo.h"
 
 namespace UI {
@@ -30,6 +31,12 @@ void AdScreensPresenter::Register(AdBannerUiController& screen) {
     screen.SetBannerVisible(m_bannerVisible);
 }
 
+void AdScreensPresenter::Register(CrossPromotionUiController& screen) {
+    m_crossPromotion = &screen;
+    m_crossPromotionAlive = screen.AliveToken();
+    screen.SetPanelVisible(m_crossPromotionVisible);
+}
+
 AdVideoUiController* AdScreensPresenter::ScreenFor(TalloAdFormat format) const {
     const auto& slot = format == TalloAdFormat::Rewarded ? m_rewarded : m_interstitial;
     return slot.screen && !slot.alive.expired() ? slot.screen : nullptr;
@@ -37,6 +44,10 @@ AdVideoUiController* AdScreensPresenter::ScreenFor(TalloAdFormat format) const {
 
 AdBannerUiController* AdScreensPresenter::Banner() const {
     return m_bannerAlive.expired() ? nullptr : m_banner;
+}
+
+CrossPromotionUiController* AdScreensPresenter::CrossPromotion() const {
+    return m_crossPromotionAlive.expired() ? nullptr : m_crossPromotion;
 }
 
 void AdScreensPresenter::AdStarted(const TalloAdView& ad) {
@@ -52,6 +63,11 @@ void AdScreensPresenter::AdEnded(const TalloAdView& ad, bool) {
 void AdScreensPresenter::BannerVisibilityChanged(bool visible) {
     m_bannerVisible = visible;
     if (auto* banner = Banner()) banner->SetBannerVisible(visible);
+}
+
+void AdScreensPresenter::CrossPromotionVisibilityChanged(bool visible) {
+    m_crossPromotionVisible = visible;
+    if (auto* panel = CrossPromotion()) panel->SetPanelVisible(visible);
 }
 
 bool AdScreensPresenter::WaitsForClose() const {

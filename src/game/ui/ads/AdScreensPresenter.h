@@ -15,6 +15,7 @@ namespace UI {
 
 class AdVideoUiController;
 class AdBannerUiController;
+class CrossPromotionUiController;
 
 class AdScreensPresenter : public TalloAdPresenter {
 public:
@@ -23,10 +24,12 @@ public:
 
     void Register(AdVideoUiController& screen);
     void Register(AdBannerUiController& screen);
+    void Register(CrossPromotionUiController& screen);
 
     void AdStarted(const TalloAdView& ad) override;
     void AdEnded(const TalloAdView& ad, bool earned) override;
     void BannerVisibilityChanged(bool visible) override;
+    void CrossPromotionVisibilityChanged(bool visible) override;
     bool WaitsForClose() const override;
 
 private:
@@ -36,11 +39,15 @@ private:
     };
     AdVideoUiController* ScreenFor(TalloAdFormat format) const;
     AdBannerUiController* Banner() const;
+    CrossPromotionUiController* CrossPromotion() const;
 
     VideoSlot m_rewarded, m_interstitial;
     AdBannerUiController* m_banner = nullptr;
     std::weak_ptr<void> m_bannerAlive;
     bool m_bannerVisible = false;
+    CrossPromotionUiController* m_crossPromotion = nullptr;
+    std::weak_ptr<void> m_crossPromotionAlive;
+    bool m_crossPromotionVisible = false;
     std::optional<TalloAdFormat> m_playing;
 };
 

@@ -5,6 +5,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinsPool.h"
+#include "game/modes/bonus/BonusLevelLogic.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
 #include "game/publisher/TalloController.h"
 #include "game/ui/ButtonController.h"
@@ -72,11 +73,22 @@ void BonusLevelUiController::RewardCallback(bool success) {
     if (!success) return;
     m_events->CoinsCollected.Subscribe(this, &BonusLevelUiController::OnBonusOpened);
     const auto* pool = m_configs->BonusCoins();
-    const int amount = pool ? pool->PickRandom() : 0;
+    m_giftCoins = pool ? pool->PickRandom() : 0;
+    m_giftCoinsDue = true;
     m_events->HeaderPanelEvents->BackButtonVisible.Raise(false);
+    // The coins come once the player has seen the gift open: their screen would cover it.
+    m_events->BonusOpened.Subscribe(this, &BonusLevelUiController::PayGiftCoins);
     m_events->BonusRewarded.Raise();
-    m_events->CoinsRewarded.Raise(amount, true);
+    auto* gift = dynamic_cast<Level::BonusLevelLogic*>(m_data->CurrentLevel().SpecialLogic);
+    if (!gift || !gift->IsOpening()) PayGiftCoins(); // no gift to watch, or it has opened already
     SetCanvasGroupValue(false, m_buttons);
+}
+
+void BonusLevelUiController::PayGiftCoins() {
+    m_events->BonusOpened.Unsubscribe(this, &BonusLevelUiController::PayGiftCoins);
+    if (!m_giftCoinsDue) return; // paid once
+    m_giftCoinsDue = false;
+    m_events->CoinsRewarded.Raise(m_giftCoins, true);
 }
 
 void BonusLevelUiController::OnBonusOpened() {

@@ -41,6 +41,10 @@ public:
 
 private:
     engine::Coroutine GiveUpAfterDelay(float delay, unsigned offer);
+    // Pays the gift's coins once the gift has opened (BonusOpened).
+    void PayGiftCoins();
+    int m_giftCoins = 0;
+    bool m_giftCoinsDue = false;
     HintRewards rewards;
     unsigned m_offer = 0; // numbers each open offer, so a late wait does nothing
 };

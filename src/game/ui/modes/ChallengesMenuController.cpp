@@ -1,17 +1,21 @@
 #include "game/ui/modes/ChallengesMenuController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/modes/bonus/PackagesConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"
+#include "game/ui/ButtonController.h"
 #include "game/ui/UiConfig.h"
 #include "game/ui/modes/ChallengeItem.h"
+#include "game/ui/UiRefs.h"
 #include "game/ui/modes/ModesUiRefs.h"
 
 namespace UI {
@@ -22,6 +26,9 @@ void ChallengesMenuController::Init() {
     m_events->ChallengeMenuShow.Subscribe(this, &ChallengesMenuController::Show);
     const size_t count = m_configs->ChallengeLevels().size();
     for (size_t i = 0; i < count; ++i) AddItem();
+    if (m_previousPageButton) m_previousPageButton->OnClicked.Subscribe(this, &ChallengesMenuController::PreviousPage);
+    if (m_nextPageButton) m_nextPageButton->OnClicked.Subscribe(this, &ChallengesMenuController::NextPage);
+    ShowPage(0);
     SetInstantlyVisible(false);
 }
 
@@ -37,9 +44,10 @@ void ChallengesMenuController::AddItem() {
         object->Destroy();
         return;
     }
-    // Entries stack downwards from the list's top.
+    // Entries stack downwards from the list's top, each page from the top again.
+    const size_t slot = m_pageSize > 0 ? items.size() % static_cast<size_t>(m_pageSize) : items.size();
     if (auto* rect = engine::RectTransform::Of(*object))
-        rect->SetAnchoredPosition(rect->AnchoredPosition() - engine::Vec2{0, m_itemSpacing * float(items.size())});
+        rect->SetAnchoredPosition(rect->AnchoredPosition() - engine::Vec2{0, m_itemSpacing * float(slot)});
     item->Init();
     item->Clicked.Subscribe(this, &ChallengesMenuController::SelectChallenge);
     items.push_back(item);
@@ -57,6 +65,21 @@ void ChallengesMenuController::Refresh() {
         if (items.size() < i + 1) AddItem();
         if (items.size() < i + 1) return; // no entry could be made
         items[i]->SetViewModel(Present(static_cast<int>(i)));
+    }
+    ShowPage(page);
+}
+
+int ChallengesMenuController::PageCount() const { return items.empty() ? 1 : PageOf(items.size() - 1) + 1; }
+
+void ChallengesMenuController::ShowPage(int index) {
+    const int pages = PageCount();
+    page = std::clamp(index, 0, pages - 1);
+    for (size_t i = 0; i < items.size(); ++i) items[i]->Object().SetActive(PageOf(i) == page);
+    if (m_previousPageButton) m_previousPageButton->ShowHideButtonInstant(page > 0);
+    if (m_nextPageButton) m_nextPageButton->ShowHideButtonInstant(page < pages - 1);
+    if (m_pageLabel) {
+        m_pageLabel->SetText(std::to_string(page + 1) + " / " + std::to_string(pages));
+        m_pageLabel->Object().SetActive(pages > 1);
     }
 }
 
@@ -98,6 +121,10 @@ void ChallengesMenuController::Deserialize(const nlohmann::json& j, engine::Temp
     if (auto it = j.find("m_challengeItemPrefab"); it != j.end()) m_challengeItemPrefab = UiConfig::ReadTemplate(*it);
     m_challengeList = ObjectField(j, "m_challengeList", ctx);
     engine::ReadField(j, "m_itemSpacing", m_itemSpacing);
+    engine::ReadField(j, "m_pageSize", m_pageSize);
+    m_previousPageButton = ComponentField<ButtonController>(j, "m_previousPageButton", ctx);
+    m_nextPageButton = ComponentField<ButtonController>(j, "m_nextPageButton", ctx);
+    m_pageLabel = ComponentField<engine::UiText>(j, "m_pageLabel", ctx);
 }
 
 } // namespace UI

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ModeScreensWorld.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
 #include "game/ui/modes/ChallengeItem.h"
@@ -62,6 +65,43 @@ TEST_F(ChallengeScreens, EntriesShowLockedUnlockedAndCompletedFromTheStoredLevel
     events.ChallengeMenuShow.Raise();
     EXPECT_FALSE(menu->items[1]->ViewModel().HasNotification());
     EXPECT_EQ(menu->items[0]->m_bestTimeText->Text(), "Best time: 41 s");
+}
+
+// The card's parts, finished and unfinished: everything stays on the card, the best
+// time and the play badge keep off the gift, and the labels keep off it too.
+TEST_F(ChallengeScreens, AFinishedChallengesCardKeepsItsBestTimeInsideAndThePlayBadgeOffTheGift) {
+    auto* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    data.SetLevelNumber(12);
+    data.SetChallengeBestScore(0, 148.f);
+    events.ChallengeMenuShow.Raise();
+    Frames(1);
+    auto rectOf = [](UI::ChallengeItem& item, const char* path) {
+        auto* object = item.Object().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        auto* rect = object ? engine::RectTransform::Of(*object) : nullptr;
+        return rect ? rect->WorldRect() : engine::Rect{};
+    };
+    auto inside = [](const engine::Rect& a, const engine::Rect& outer) {
+        return a.x >= outer.x && a.y >= outer.y && a.x + a.width <= outer.x + outer.width &&
+               a.y + a.height <= outer.y + outer.height;
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    ASSERT_EQ(menu->items[0]->ViewModel().CurrentState(), State::Completed);
+    ASSERT_EQ(menu->items[1]->ViewModel().CurrentState(), State::Unlocked);
+    for (auto* item : {menu->items[0], menu->items[1]}) {
+        const engine::Rect card = rectOf(*item, "Card");
+        const engine::Rect gift = rectOf(*item, "Card/Package");
+        for (const char* part : {"Card/Badge", "Card/Time", "Card/Levels", "Card/Package", "Card/Available",
+                                 "Card/Completed/Trophy", "Card/Completed/Best"})
+            EXPECT_TRUE(inside(rectOf(*item, part), card)) << part << " runs past the card";
+        for (const char* part : {"Card/Time", "Card/Levels", "Card/Available", "Card/Completed/Trophy",
+                                 "Card/Completed/Best"})
+            EXPECT_FALSE(overlap(rectOf(*item, part), gift)) << part << " covers the gift";
+    }
+    EXPECT_EQ(menu->items[0]->m_bestTimeText->Text(), "Best time: 148 s");
 }
 
 TEST_F(ChallengeScreens, ALockedEntryIgnoresClicksAndAnUnlockedOneOpensItsStartScreen) {
@@ -276,4 +316,95 @@ TEST(StageMarker, ShowsItsDoneMarkAndConnectorFromItsViewModel) {
         EXPECT_EQ(connector.ActiveSelf(), !c.isLast);
         EXPECT_EQ(stage.ViewModel().LevelIndex(), 2);
     }
+}
+
+namespace {
+
+// A list longer than one page holds.
+struct ChallengeMenuPages : ::testing::Test, World {
+    void Make(int count) {
+        ASSERT_TRUE(ok);
+        for (int i = 0; i < count; ++i) AddChallenge(*challenges, 6 + 4 * i, 60.f + 10 * i, 3 + i % 4, i % 8);
+        menu = Screen<UI::ChallengesMenuController>("ui/screens/ChallengesMenu.json");
+        ASSERT_NE(menu, nullptr);
+        data.SetLevelNumber(100); // every challenge unlocked
+        events.ChallengeMenuShow.Raise();
+        Frames(10);
+    }
+    static engine::Rect RectOf(engine::SceneObject& object) {
+        auto* rect = engine::RectTransform::Of(object);
+        return rect ? rect->WorldRect() : engine::Rect{};
+    }
+    // The entries a player sees now: active, on the screen and clear of each other.
+    std::vector<int> Shown() const {
+        std::vector<int> shown;
+        for (size_t i = 0; i < menu->items.size(); ++i)
+            if (menu->items[i]->Object().ActiveInHierarchy()) shown.push_back(static_cast<int>(i));
+        return shown;
+    }
+    UI::ChallengesMenuController* menu = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChallengeMenuPages, TenOrTwelveChallengesAreAllReachableAndTappablePageByPage) {
+    for (int count : {10, 12}) {
+        SCOPED_TRACE(count);
+        challenges->m_levels.clear();
+        Make(count);
+        ASSERT_EQ(menu->items.size(), static_cast<size_t>(count));
+        ASSERT_EQ(menu->PageCount(), 2);
+        const engine::Rect screen{0, 0, 1080, 1920};
+        const engine::Rect pages = RectOf(*menu->m_nextPageButton->Object().Parent());
+        std::set<int> reached;
+        for (int page = 0; page < menu->PageCount(); ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(menu->Page(), page);
+            EXPECT_EQ(menu->m_previousPageButton->Visible(), page > 0);
+            EXPECT_EQ(menu->m_nextPageButton->Visible(), page < menu->PageCount() - 1);
+            EXPECT_EQ(menu->m_pageLabel->Text(), std::to_string(page + 1) + " / 2");
+            const auto shown = Shown();
+            ASSERT_FALSE(shown.empty());
+            for (int i : shown) {
+                ASSERT_NE(menu->items[i]->m_button, nullptr);
+                const engine::Rect card = RectOf(menu->items[i]->m_button->Object());
+                EXPECT_TRUE(card.x >= screen.x && card.y >= screen.y && card.x + card.width <= screen.width &&
+                            card.y + card.height <= screen.height)
+                    << "entry " << i << " is off the screen";
+                EXPECT_GE(card.y, pages.y + pages.height) << "entry " << i << " is under the page buttons";
+                for (int other : shown) {
+                    if (other == i) continue;
+                    const engine::Rect b = RectOf(menu->items[other]->m_button->Object());
+                    EXPECT_FALSE(card.y < b.y + b.height && b.y < card.y + card.height) << i << " and " << other;
+                }
+                reached.insert(i);
+            }
+            if (page < menu->PageCount() - 1) menu->m_nextPageButton->Click();
+            Frames(5);
+        }
+        EXPECT_EQ(reached.size(), static_cast<size_t>(count)); // every entry on some page
+        // The last one opens its start screen; back on the first page the first one does.
+        menu->items[count - 1]->m_button->Click();
+        EXPECT_EQ(data.CurrentChallengeIndex(), count - 1);
+        EXPECT_TRUE(Saw("ShowChallengeStart"));
+        events.ChallengeMenuShow.Raise();
+        menu->m_previousPageButton->Click();
+        Frames(5);
+        EXPECT_EQ(menu->Page(), 0);
+        menu->items[0]->m_button->Click();
+        EXPECT_EQ(data.CurrentChallengeIndex(), 0);
+        for (auto* root : std::vector<engine::SceneObject*>(engine.ActiveScene().Roots())) root->Destroy();
+        engine.ActiveScene().FlushDestroyed();
+        trace.clear();
+    }
+}
+
+// Six fit on one page: no page buttons.
+TEST_F(ChallengeMenuPages, OnePageOfChallengesHasNoPageButtons) {
+    Make(6);
+    EXPECT_EQ(menu->PageCount(), 1);
+    EXPECT_EQ(Shown().size(), 6u);
+    EXPECT_FALSE(menu->m_previousPageButton->Visible());
+    EXPECT_FALSE(menu->m_nextPageButton->Visible());
+    EXPECT_FALSE(menu->m_pageLabel->Object().ActiveSelf());
 }

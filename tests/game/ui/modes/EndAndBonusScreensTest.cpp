@@ -5,6 +5,7 @@
 #include "ModeScreensWorld.h"
 #include "engine/Animator.h"
 #include "game/core/Animation.h"
+#include "game/modes/bonus/BonusLevelLogic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/ButtonController.h"
@@ -210,6 +211,35 @@ TEST_F(BonusScreens, AWatchedGiftPaysFromTheBonusPoolThenEndsTheLevelAndBringsTh
     trace.clear();
     events.CoinsCollected.Raise();
     EXPECT_TRUE(trace.empty());
+}
+
+// On a level with a gift, the coins screen waits for the gift to open (it would cover
+// the opening); BonusOpened brings it, once.
+TEST_F(BonusScreens, TheGiftOpensBeforeItsCoinsArePaid) {
+    auto* bonus = Screen<UI::BonusLevelUiController>("ui/screens/BonusLevel.json");
+    ASSERT_NE(bonus, nullptr);
+    auto& level = engine.ActiveScene().CreateObject("Bonus level");
+    auto& gift = level.AddComponent<Level::BonusLevelLogic>();
+    gift.m_openDuration = 1.0f;
+    gift.Init(&events, &data, &config);
+    LevelData record;
+    record.baseImage = &level;
+    record.SpecialLogic = &gift;
+    data.SetCurrentLevel(record);
+    events.BonusLevelStarted.Raise();
+    events.BonusWinButtonsOn.Raise();
+    Seconds(0.5f);
+    bonus->OnOpenClicked();
+    for (int i = 0; i < 40 * 30 && !Saw("BonusRewarded"); ++i) Frames(1);
+    ASSERT_TRUE(Saw("BonusRewarded"));
+    EXPECT_TRUE(gift.IsOpening());
+    EXPECT_FALSE(Saw("CoinsRewarded 40 fly"));
+    Seconds(1.2f);
+    EXPECT_FALSE(gift.IsOpening());
+    EXPECT_EQ(trace, (std::vector<std::string>{"BonusRewarded", "CoinsRewarded 40 fly"}));
+    events.BonusOpened.Raise(); // a stray announcement pays nothing more
+    EXPECT_EQ(trace, (std::vector<std::string>{"BonusRewarded", "CoinsRewarded 40 fly"}));
+    gift.Unsubscribe();
 }
 
 TEST_F(BonusScreens, GivingTheGiftUpPaysNothingAndEndsTheLevel) {

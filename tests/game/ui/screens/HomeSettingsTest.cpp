@@ -10,6 +10,7 @@
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/ads/CrossPromotionUiController.h"
 #include "game/ui/screens/HomeUI.h"
 #include "game/ui/screens/SettingsPanel.h"
 #include "game/ui/screens/SettingsUiController.h"
@@ -86,6 +87,40 @@ TEST_F(Home, ShowHomeShowsItWithoutABackButtonAndDrawGoesBackToTheLevel) {
     EXPECT_FALSE(Tallo::isCrossPromotionShown());
     EXPECT_TRUE(backButton.back());
     EXPECT_EQ(menuShown, 0);
+}
+
+// The SDK's cross-promotion is a drawn panel: up with the home screen, gone with it, and
+// its close takes it away until the home screen comes again.
+TEST_F(Home, TheCrossPromotionPanelIsDrawnWithTheHomeScreenAndItsCloseTakesItAway) {
+    Make();
+    auto* panel = Screen<UI::CrossPromotionUiController>("ui/screens/CrossPromotion.json");
+    ASSERT_NE(panel, nullptr);
+    Frames(1);
+    EXPECT_TRUE(Gone(*panel));
+    events.ShowHome.Raise();
+    Frames(10);
+    EXPECT_TRUE(Up(*panel));
+    Press(panel->m_closeButton);
+    Frames(10);
+    EXPECT_TRUE(Gone(*panel));
+    EXPECT_FALSE(Tallo::isCrossPromotionShown());
+    EXPECT_TRUE(Up(*home)); // the home screen stays
+    Press(home->m_drawButton);
+    Frames(10);
+    events.ShowHome.Raise();
+    Frames(10);
+    EXPECT_TRUE(Up(*panel)); // asked for again
+    Press(home->m_drawButton);
+    Frames(10);
+    EXPECT_TRUE(Gone(*panel));
+    // A panel made while the SDK shows it comes up at once.
+    events.ShowHome.Raise();
+    Frames(10);
+    panel->Object().Destroy();
+    Frames(1);
+    auto* again = Screen<UI::CrossPromotionUiController>("ui/screens/CrossPromotion.json");
+    Frames(10);
+    EXPECT_TRUE(Up(*again));
 }
 
 TEST_F(Home, TheChallengeButtonHidesItAndOpensTheMenu) {
