@@ -2,6 +2,7 @@
 #include "app/DemoScene.h"
 #include "app/Frontend.h"
 #include "app/MemoryProbe.h"
+#include "app/QuitSignal.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -193,7 +194,7 @@ int RunGame(const Options& o) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;
         if (frameLimit < 0 && secondsLimit < 0 && frontend.ScreenshotDone()) break;
-        if (!frontend.BeginFrame(engine)) break;
+        if (QuitSignal() || !frontend.BeginFrame(engine)) break;
         Tallo::Step();
         if (script) script->Apply(engine.Input(), engine.GetPlatform().ScreenSize(), engine.Time().UnscaledTime());
         if (player) {
@@ -205,11 +206,15 @@ int RunGame(const Options& o) {
         else
             engine.StepVirtual();
         frontend.EndFrame(engine, frame + 1);
-        if (engine.QuitRequested()) break;
+        if (engine.QuitRequested() || QuitSignal()) break;
     }
     frontend.Finish(engine);
     engine.DrainWorker();
     trace.reset();
     EventTrace::SetContextProvider(nullptr);
+    if (int signal = QuitSignal()) {
+        engine::Log::Info("Stopped by signal " + std::to_string(signal) + ".");
+        return 128 + signal; // the shell's way of saying which signal ended it
+    }
     return 0;
 }

@@ -57,11 +57,15 @@ void AdVideoUiController::Update() {
         m_countdown->SetTextFormat({seconds});
     }
     bool rewarded = m_format == TalloAdFormat::Rewarded;
-    bool closable = rewarded ? remaining <= 0 : elapsed >= m_closeDelay || remaining <= 0;
+    // A rewarded video may be closed early once its own delay has passed; the reward is then forfeited.
+    bool early = rewarded ? m_ad->closableAfter > 0 && elapsed >= m_ad->closableAfter : elapsed >= m_closeDelay;
+    bool closable = early || remaining <= 0;
+    if (rewarded && remaining <= 0 && m_countdown && m_countdown->Object().ActiveSelf()) {
+        m_countdown->Object().SetActive(false);
+        if (m_rewardReady) m_rewardReady->Object().SetActive(true);
+    }
     if (closable && !m_closeShown) {
         m_closeShown = true;
-        if (rewarded && m_countdown) m_countdown->Object().SetActive(false);
-        if (rewarded && m_rewardReady) m_rewardReady->Object().SetActive(true);
         if (m_closeButton) m_closeButton->ShowHideButton(true);
     }
 }
