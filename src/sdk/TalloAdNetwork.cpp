@@ -97,7 +97,8 @@ bool TalloAdNetwork::IsAvailable(TalloAdFormat format) {
 }
 
 bool TalloAdNetwork::InterstitialPaced() {
-    if (m_levelReached < m_pacing.interstitialFromLevel) return false;
+    // From level 1 means from the start, before any level has been played.
+    if (m_pacing.interstitialFromLevel > 1 && m_levelReached < m_pacing.interstitialFromLevel) return false;
     double now = Now();
     return now - m_interstitial.lastClosedAt >= m_pacing.interstitialGap &&
            now - m_rewarded.lastClosedAt >= m_pacing.afterRewardedGap;

@@ -29,7 +29,11 @@ struct AdLog : TalloAdPresenter {
 // Starts the SDK with the given settings document and waits until an interstitial is ready.
 std::shared_ptr<AdLog> StartSdk(World& w, const std::string& settings) {
     auto path = w.dir.Path() / "sdk.json";
-    modes_test::WriteFile(path, settings);
+    // Interstitials whenever one is loaded, unless the test sets a pacing of its own.
+    auto doc = nlohmann::json::parse(settings);
+    if (!doc["ads"].contains("pacing"))
+        doc["ads"]["pacing"] = {{"interstitialFromLevel", 1}, {"interstitialGap", 0}, {"afterRewardedGap", 0}};
+    modes_test::WriteFile(path, doc.dump());
     TalloSettings host;
     host.assetsDir = w.dir.Str();
     host.settingsFile = path.string();
