@@ -107,6 +107,28 @@ TEST_F(Fork, RewardedReplaySkipsTheInterstitialAndEveryUnlockCheck) {
     EXPECT_TRUE(w.Saw("ChallengeUnlocked"));
 }
 
+// The interstitial opens while the next level comes in: never over a tutorial,
+// which plays on the first lap only.
+TEST_F(Fork, NoInterstitialOpensOverATutorialLevel) {
+    auto* sequence = w.config.m_levelSequence.get();
+    for (int i : {1, 2}) static_cast<Level::LocalLevelConfig*>(sequence->Levels[static_cast<size_t>(i)].get())->m_tutorial = true;
+    auto ads = StartSdk(w, "{}");
+    StartAt(1);
+    w.PlayNormal(); // to the tutorial at 2
+    w.PlayNormal(); // to the tutorial at 3
+    EXPECT_TRUE(ads->placements.empty());
+    w.PlayNormal(); // to level 4
+    EXPECT_EQ(ads->placements, std::vector<std::string>{"ad_interstitial_complete"});
+    // On a later lap the levels are no tutorials any more.
+    w.data.SetRestartCount(1);
+    ads->placements.clear();
+    w.data.SetLevelNumber(0);
+    StartAt(1);
+    w.engine.RunSeconds(10); // the last interstitial closes
+    w.PlayNormal();
+    EXPECT_EQ(ads->placements, std::vector<std::string>{"ad_interstitial_complete"});
+}
+
 TEST_F(Fork, FirstEntryLoadsTheStoredLevelEvenWhenABonusIsDueAndTheBonusStillComesAfterIt) {
     w.bonusSettings->firstBonusAppearance = 9;
     w.bonusSettings->bonusLevelPeriod = 1;
