@@ -18,6 +18,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
+#include "engine/TextBreaks.h"
 #include "engine/headless/InputScript.h"
 #include "engine/ui/Pointer.h"
 #include "game/core/AppManager.h"
@@ -153,6 +154,8 @@ int RunGame(const Options& o) {
     sdk.assetsDir = engine::Assets::AuthoredRoot();
     sdk.settingsFile = o.sdkSettings;
     TalloApp::init(sdk);
+    // Lines of text break by the rules of the language the strings are in.
+    engine::SetTextLanguage(std::string(TalloLanguageCode(Tallo::language())));
 
     std::unique_ptr<EventTrace> trace;
     if (!o.traceEvents.empty()) {
