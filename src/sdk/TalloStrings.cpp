@@ -16,6 +16,8 @@ constexpr size_t kMaxTableBytes = 4u << 20;
 
 // A value that reads wholly as a number is a number to the plural rules; any other stays text.
 icu::Formattable ToFormattable(std::string_view value) {
+    // A label shown before its values are set counts nothing yet.
+    if (value.empty()) return icu::Formattable(static_cast<int64_t>(0));
     double number = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (!value.empty() && error == std::errc() && end == value.data() + value.size()) {
