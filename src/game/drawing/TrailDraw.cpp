@@ -1,5 +1,6 @@
 #include "game/drawing/TrailDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,7 @@
 #include "engine/Template.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/drawing/Drawable.h"
 #include "game/drawing/GameManager.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
@@ -103,7 +105,7 @@ void TrailDraw::ClearLine() {
 void TrailDraw::StopFeedback() {
     if (m_feedback) StopRoutine(m_feedback);
     m_feedback = {};
-    ShowMissedDots(false);
+    ShowMissedDots(false, false);
     ClearLine();
 }
 
@@ -147,22 +149,29 @@ engine::Coroutine TrailDraw::Rejected() {
 
 engine::Coroutine TrailDraw::Explained(int rating) {
     if (rating <= 1) {
-        // One star: too much of the line lies away from the piece's path; that part is singled out.
+        // One star: too much of the line lies away from the piece's path. The judge counts
+        // every pixel of the brush, so a point of the line counts as away once its brush
+        // reaches past the dots' circles; that part is singled out, and the path shown.
         auto level = m_data ? m_data->CurrentLevel() : LevelData{};
         float radius = level.LevelComponent ? level.LevelComponent->HintRadius() : 0.f;
+        float pen = 0;
+        if (m_judge->drawable && m_judge->hintTouchRadius > 0)
+            pen = static_cast<float>(m_judge->drawable->Pen_Width) * radius / m_judge->hintTouchRadius;
+        const float within = std::max(0.f, radius - pen);
         const auto dots = m_judge->hintPositionsForDebug;
         m_trail->MarkPoints(
             [&](Vec2 p) {
                 for (Vec2 d : dots)
-                    if ((p - d).SqrLength() <= radius * radius) return false;
+                    if ((p - d).SqrLength() <= within * within) return false;
                 return true;
             },
             m_overshootColor);
+        ShowMissedDots(true, true);
     } else {
-        ShowMissedDots(true); // two stars: the dots of the part the line left out come back
+        ShowMissedDots(true, false); // two stars: the dots of the part the line left out come back
     }
     co_await engine::Seconds{m_explainTime};
-    ShowMissedDots(false);
+    ShowMissedDots(false, false);
     co_await FadeOut();
     ClearLine();
 }
@@ -179,7 +188,7 @@ engine::Coroutine TrailDraw::FadeOut() {
     }
 }
 
-void TrailDraw::ShowMissedDots(bool show) {
+void TrailDraw::ShowMissedDots(bool show, bool all) {
     if (!show) {
         for (size_t i = 0; i < m_shownDots.size(); ++i)
             if (!m_shownDotsAlive[i].expired()) {
@@ -194,7 +203,7 @@ void TrailDraw::ShowMissedDots(bool show) {
     if (!level.LevelComponent) return;
     const auto& hints = level.LevelComponent->Hints();
     for (size_t i = 0; i < hints.size(); ++i) {
-        if (!hints[i] || m_judge->IsHintTouched(i)) continue;
+        if (!hints[i] || (!all && m_judge->IsHintTouched(i))) continue;
         hints[i]->StartRoutine(hints[i]->ShowHideHint(true));
         m_shownDots.push_back(hints[i]);
         m_shownDotsAlive.push_back(hints[i]->AliveToken());

@@ -5,8 +5,9 @@
 //
 // When the finger lifts, the line stays until the verdict: a bad line turns the
 // "wrong" colour, shakes and fades, so a miss is seen and not only heard; a good
-// line of fewer than three stars stays a while to show why (the part past the
-// piece in the overshoot colour, the dots the line missed shown again); a
+// line of fewer than three stars stays a while to show why (one star: the part
+// away from the piece in the overshoot colour, with the path's dots; two stars:
+// the dots the line missed shown again); a
 // three-star line goes at once, for the piece takes its place.
 #include "engine/Camera.h"
 #include "engine/Coroutine.h"
@@ -61,8 +62,8 @@ private:
     engine::Coroutine Rejected();
     engine::Coroutine Explained(int rating);
     engine::Coroutine FadeOut();
-    // Shows or hides the hint dots the judge found untouched.
-    void ShowMissedDots(bool show);
+    // Shows or hides the hint dots the judge found untouched (all of them: the whole path).
+    void ShowMissedDots(bool show, bool all);
 
     Phase m_phase = Phase::Idle;
     uint64_t m_releasedFrame = 0;
