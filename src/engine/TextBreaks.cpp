@@ -46,6 +46,31 @@ UChar32 CodePointBefore(const std::string& utf8, size_t byte) {
     return cp;
 }
 
+// Making an iterator loads its rules: one pair per language, kept for the thread.
+struct Iterators {
+    std::string tag;
+    std::unique_ptr<icu::BreakIterator> lines, words;
+};
+
+Iterators& IteratorsFor(const std::string& languageTag, bool cjk) {
+    thread_local Iterators cached;
+    if (cached.lines && cached.tag == languageTag) return cached;
+    cached = Iterators{languageTag, nullptr, nullptr};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::string tag = (languageTag.empty() ? "und" : languageTag) + (cjk ? "-u-lb-strict" : "");
+    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    if (U_FAILURE(status)) locale = icu::Locale::getRoot();
+    status = U_ZERO_ERROR;
+    cached.lines.reset(icu::BreakIterator::createLineInstance(locale, status));
+    if (U_FAILURE(status)) cached.lines.reset();
+    if (cjk) {
+        status = U_ZERO_ERROR;
+        cached.words.reset(icu::BreakIterator::createWordInstance(locale, status));
+        if (U_FAILURE(status)) cached.words.reset();
+    }
+    return cached;
+}
+
 std::vector<size_t> AtSpaces(const std::string& utf8) {
     std::vector<size_t> out;
     for (size_t i = 1; i < utf8.size(); ++i)
@@ -77,21 +102,14 @@ std::vector<size_t> LineBreakOffsets(const std::string& utf8, const std::string&
     }
     const bool cjk = WrittenWithoutSpaces(languageTag);
     // Strict breaking keeps small kana, the long-vowel mark and closing marks off a line's start.
-    UErrorCode status = U_ZERO_ERROR;
-    const std::string tag = (languageTag.empty() ? "und" : languageTag) + (cjk ? "-u-lb-strict" : "");
-    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
-    if (U_FAILURE(status)) locale = icu::Locale::getRoot();
-    status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> lines(icu::BreakIterator::createLineInstance(locale, status));
-    if (U_FAILURE(status) || !lines) return AtSpaces(utf8);
-    auto breaks = Boundaries(*lines, text, byteOf);
+    Iterators& its = IteratorsFor(languageTag, cjk);
+    if (!its.lines) return AtSpaces(utf8);
+    auto breaks = Boundaries(*its.lines, text, byteOf);
     if (!cjk) return breaks;
     // Between two characters of one word a Japanese or Chinese line may break by the
     // rules, yet a reader stumbles: keep to the word boundaries (ICU's dictionaries).
-    status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(locale, status));
-    if (U_FAILURE(status) || !words) return breaks;
-    auto wordBreaks = Boundaries(*words, text, byteOf);
+    if (!its.words) return breaks;
+    auto wordBreaks = Boundaries(*its.words, text, byteOf);
     std::vector<size_t> both;
     std::set_intersection(breaks.begin(), breaks.end(), wordBreaks.begin(), wordBreaks.end(), std::back_inserter(both));
     // Particles and endings are written in hiragana and belong to the word before them
