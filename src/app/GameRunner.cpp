@@ -2,6 +2,7 @@
 #include "app/DemoScene.h"
 #include "app/Frontend.h"
 #include "app/MemoryProbe.h"
+#include "app/QuitSignal.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
+#include "engine/TextBreaks.h"
 #include "engine/headless/InputScript.h"
 #include "engine/ui/Pointer.h"
 #include "game/core/AppManager.h"
@@ -154,6 +156,8 @@ int RunGame(const Options& o) {
     sdk.assetsDir = engine::Assets::AuthoredRoot();
     sdk.settingsFile = o.sdkSettings;
     TalloApp::init(sdk);
+    // Lines of text break by the rules of the language the strings are in.
+    engine::SetTextLanguage(std::string(TalloLanguageCode(Tallo::language())));
 
     std::unique_ptr<EventTrace> trace;
     if (!o.traceEvents.empty()) {
@@ -197,7 +201,7 @@ int RunGame(const Options& o) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;
         if (frameLimit < 0 && secondsLimit < 0 && frontend.ScreenshotDone()) break;
-        if (!frontend.BeginFrame(engine)) break;
+        if (QuitSignal() || !frontend.BeginFrame(engine)) break;
         Tallo::Step();
         if (script) script->Apply(engine.Input(), engine.GetPlatform().ScreenSize(), engine.Time().UnscaledTime());
         if (player) {
@@ -209,11 +213,15 @@ int RunGame(const Options& o) {
         else
             engine.StepVirtual();
         frontend.EndFrame(engine, frame + 1);
-        if (engine.QuitRequested()) break;
+        if (engine.QuitRequested() || QuitSignal()) break;
     }
     frontend.Finish(engine);
     engine.DrainWorker();
     trace.reset();
     EventTrace::SetContextProvider(nullptr);
+    if (int signal = QuitSignal()) {
+        engine::Log::Info("Stopped by signal " + std::to_string(signal) + ".");
+        return 128 + signal; // the shell's way of saying which signal ended it
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/GameRunner.h"
 #include "app/Options.h"
+#include "app/QuitSignal.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ bool CheckPaths(const Options& o, std::string& error) {
 int main(int argc, char** argv) {
     // Past a file-size limit a write fails (and is reported) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    InstallQuitSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = ParseOptions(args, error);

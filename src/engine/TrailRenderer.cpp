@@ -48,11 +48,25 @@ void TrailRenderer::AddPosition(Vec2 world) {
     m_points.push_back({world, now});
 }
 
+void TrailRenderer::Translate(Vec2 delta) {
+    for (auto& p : m_points) p.position = p.position + delta;
+}
+
+void TrailRenderer::MarkPoints(const std::function<bool(Vec2)>& marked, Color color) {
+    m_markColor = color;
+    for (auto& p : m_points) p.marked = marked && marked(p.position);
+}
+
+int TrailRenderer::MarkedCount() const {
+    return static_cast<int>(std::count_if(m_points.begin(), m_points.end(), [](const Point& p) { return p.marked; }));
+}
+
 void TrailRenderer::OnEnable() {
     if (Engine::HasCurrent()) DropExpired(Engine::Get().Time().GameTime());
 }
 
 void TrailRenderer::DropExpired(double now) {
+    if (m_time <= 0) return; // kept until cleared
     while (!m_points.empty() && now - m_points.front().born > m_time) m_points.pop_front();
 }
 
@@ -68,12 +82,13 @@ void TrailRenderer::LateUpdate() {
 void TrailRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out) const {
     // Head first, in screen pixels.
     std::vector<Vec2> pts;
+    std::vector<char> marks;
     pts.reserve(m_points.size() + 1);
     Vec2 head = view.worldToScreen.Apply(Object().Position().xy());
-    if (m_emitting) pts.push_back(head);
+    if (m_emitting) pts.push_back(head), marks.push_back(0);
     for (auto it = m_points.rbegin(); it != m_points.rend(); ++it) {
         Vec2 p = view.worldToScreen.Apply(it->position);
-        if (pts.empty() || Vec2::Distance(pts.back(), p) > 0.01f) pts.push_back(p);
+        if (pts.empty() || Vec2::Distance(pts.back(), p) > 0.01f) pts.push_back(p), marks.push_back(it->marked);
     }
     if (pts.size() < 2) return;
 
@@ -83,7 +98,9 @@ void TrailRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out)
 
     Mesh mesh;
     auto widthAt = [&](size_t i) { return LerpUnclamped(m_startWidth, m_endWidth, along[i] / total) * view.pixelsPerUnit; };
-    auto colorAt = [&](size_t i) { return LerpColor(m_startColor, m_endColor, along[i] / total).To32(); };
+    auto colorAt = [&](size_t i) {
+        return (marks[i] ? m_markColor : LerpColor(m_startColor, m_endColor, along[i] / total)).To32();
+    };
     size_t n = pts.size();
     for (size_t i = 0; i < n; ++i) {
         Vec2 dirPrev = i > 0 ? Normalized(pts[i] - pts[i - 1]) : Vec2{};

@@ -2,12 +2,15 @@
 // A trail behind a moving object: points laid down as it moves, each living
 // `time` seconds of game time, drawn as a triangle strip whose width and colour
 // run from the head (the object, start values) to the tail (end values), with
-// round caps. The head always sits at the object's current position.
+// round caps. The head always sits at the object's current position. A time of
+// 0 or less keeps every point until Clear. Marked points are drawn in the mark
+// colour instead (to single out part of a line).
 //
 // Template fields: "m_time", "m_startWidth", "m_endWidth" (world units),
 // "m_startColor", "m_endColor", "m_minVertexDistance", "m_capVertices",
 // "m_emitting", "m_sortingOrder".
 #include <deque>
+#include <functional>
 
 #include "engine/Renderer.h"
 
@@ -40,6 +43,13 @@ public:
     int PositionCount() const { return static_cast<int>(m_points.size()); }
     Vec2 GetPosition(int index) const { return m_points[index].position; }
     void AddPosition(Vec2 world);
+    // Moves every laid-down point (a shake of the whole line).
+    void Translate(Vec2 delta);
+    // Marks the points for which the predicate holds; an empty predicate unmarks all.
+    void MarkPoints(const std::function<bool(Vec2)>& marked, Color color);
+    int MarkedCount() const;
+    Color MarkColor() const { return m_markColor; }
+    void SetMarkColor(Color color) { m_markColor = color; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -50,6 +60,7 @@ private:
     struct Point {
         Vec2 position;
         double born;
+        bool marked = false;
     };
     void DropExpired(double now);
 
@@ -62,6 +73,7 @@ private:
     float m_minVertexDistance = 0.05f;
     int m_capVertices = 8;
     bool m_emitting = true;
+    Color m_markColor = Color::White();
 };
 
 } // namespace engine

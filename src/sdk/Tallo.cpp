@@ -152,6 +152,7 @@ void Tallo::Step() {
         break;
     case kAdNetwork:
         s.ads.Start(s.settings, Track);
+        s.ads.SetLevelReached(s.player.highestLevelStarted);
         s.initialized = true;
         break;
     }
@@ -201,7 +202,14 @@ void Tallo::reportAppRated() {
     s.player.Save(s.playerPath);
 }
 
-void Tallo::trackLevelStarted(int level) { Track("level_started", {{"level", level}}); }
+void Tallo::trackLevelStarted(int level) {
+    auto& s = State();
+    Track("level_started", {{"level", level}});
+    if (level <= s.player.highestLevelStarted) return;
+    s.player.highestLevelStarted = level;
+    s.player.Save(s.playerPath);
+    s.ads.SetLevelReached(level);
+}
 
 void Tallo::trackLevelCompleted(int level, int score) {
     auto& s = State();

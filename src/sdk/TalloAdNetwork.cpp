@@ -52,6 +52,7 @@ void TalloAdNetwork::Start(const TalloSdkSettings& settings, Reporter reporter) 
     m_engine = nullptr;
     for (auto format : {TalloAdFormat::Rewarded, TalloAdFormat::Interstitial, TalloAdFormat::Banner})
         SlotOf(format).settings = settings.Format(format);
+    m_pacing = settings.pacing;
     Now(); // begins every load on the current clock
 }
 
@@ -91,14 +92,24 @@ bool TalloAdNetwork::IsAvailable(TalloAdFormat format) {
     Advance(slot);
     if (slot.state != Slot::State::Ready) return false;
     if (format == TalloAdFormat::Banner) return true;
+    if (format == TalloAdFormat::Interstitial && !InterstitialPaced()) return false;
     return !m_playing && Now() - slot.lastClosedAt >= slot.settings.minInterval;
+}
+
+bool TalloAdNetwork::InterstitialPaced() {
+    // From level 1 means from the start, before any level has been played.
+    if (m_pacing.interstitialFromLevel > 1 && m_levelReached < m_pacing.interstitialFromLevel) return false;
+    double now = Now();
+    return now - m_interstitial.lastClosedAt >= m_pacing.interstitialGap &&
+           now - m_rewarded.lastClosedAt >= m_pacing.afterRewardedGap;
 }
 
 bool TalloAdNetwork::BeginPlay(TalloAdFormat format, const std::string& placement) {
     if (!IsAvailable(format)) return false;
     auto& slot = SlotOf(format);
     slot.state = Slot::State::Idle; // the loaded ad is used up; the next load begins when it closes
-    m_playing = TalloAdView{format, placement, slot.settings.duration, Now()};
+    double closable = format == TalloAdFormat::Rewarded ? std::min(slot.settings.closableAfter, slot.settings.duration) : 0;
+    m_playing = TalloAdView{format, placement, slot.settings.duration, Now(), closable};
     m_timeUp = false;
     uint64_t play = ++m_play;
     if (m_reporter) m_reporter("ad_started", {{"format", FormatName(format)}, {"placement", placement}});

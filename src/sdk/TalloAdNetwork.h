@@ -28,6 +28,12 @@ public:
     bool Started() const { return m_started; }
     // New settings for one format; its loaded ad is dropped and a load begins now.
     void Configure(TalloAdFormat format, const TalloAdFormatSettings& settings);
+    void SetPacing(const TalloAdPacing& pacing) { m_pacing = pacing; }
+    const TalloAdPacing& Pacing() const { return m_pacing; }
+    // The highest level (as shown, from 1) the player has ever started; interstitials wait for the pacing's level.
+    void SetLevelReached(int level) { m_levelReached = level; }
+    // Whether the pacing lets an interstitial come now, whatever is loaded.
+    bool InterstitialPaced();
     // The presenter hears at once whether the banner and the cross-promotion panel
     // show, then of every change.
     void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter);
@@ -75,6 +81,8 @@ private:
     uint64_t m_play = 0;
     bool m_timeUp = false;
     std::function<void(bool)> m_onClose;
+    TalloAdPacing m_pacing;
+    int m_levelReached = 0;
     bool m_bannerRequested = true; // the banner shows once loaded until hidden
     bool m_bannerVisible = false;
 };

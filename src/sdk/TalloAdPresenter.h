@@ -12,6 +12,7 @@ struct TalloAdView {
     std::string placement;
     double duration = 0;  // seconds of unscaled time
     double startedAt = 0; // unscaled time when it began
+    double closableAfter = 0; // rewarded: seconds after which the player may close it early, unrewarded; 0: at its end
 };
 
 class TalloAdPresenter {

@@ -17,6 +17,7 @@ TalloPlayerRecord TalloPlayerRecord::Load(const std::string& path) {
     }
     engine::ReadField(doc, "sessions", r.sessions);
     engine::ReadField(doc, "levelsCompleted", r.levelsCompleted);
+    engine::ReadField(doc, "highestLevelStarted", r.highestLevelStarted);
     engine::ReadField(doc, "lastRatePromptSession", r.lastRatePromptSession);
     engine::ReadField(doc, "rated", r.rated);
     engine::ReadField(doc, "consentRevoked", r.consentRevoked);
@@ -27,6 +28,7 @@ bool TalloPlayerRecord::Save(const std::string& path) const {
     if (path.empty()) return true;
     nlohmann::json doc = {{"sessions", sessions},
                           {"levelsCompleted", levelsCompleted},
+                          {"highestLevelStarted", highestLevelStarted},
                           {"lastRatePromptSession", lastRatePromptSession},
                           {"rated", rated},
                           {"consentRevoked", consentRevoked}};

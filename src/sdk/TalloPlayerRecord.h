@@ -9,6 +9,7 @@
 struct TalloPlayerRecord {
     int sessions = 0;
     int levelsCompleted = 0;
+    int highestLevelStarted = 0; // as shown, from 1
     int lastRatePromptSession = 0; // 0: never prompted
     bool rated = false;
     bool consentRevoked = false;

@@ -73,6 +73,7 @@ void ReadFormat(const Reader& r, TalloAdFormatSettings& f) {
     r.Number("duration", f.duration, 0, kHour);
     r.Bool("skip", f.skip);
     r.Number("minInterval", f.minInterval, 0, kHour);
+    r.Number("closableAfter", f.closableAfter, 0, kHour);
 }
 
 } // namespace
@@ -109,6 +110,10 @@ TalloSdkSettings TalloSdkSettings::FromJson(const Json& document, std::vector<st
     ReadFormat(ads.Section("rewarded"), s.rewarded);
     ReadFormat(ads.Section("interstitial"), s.interstitial);
     ReadFormat(ads.Section("banner"), s.banner);
+    auto pacing = ads.Section("pacing");
+    pacing.Integer("interstitialFromLevel", s.pacing.interstitialFromLevel, 1, 1000000);
+    pacing.Number("interstitialGap", s.pacing.interstitialGap, 0, 24 * 3600);
+    pacing.Number("afterRewardedGap", s.pacing.afterRewardedGap, 0, 24 * 3600);
 
     auto analytics = root.Section("analytics");
     analytics.Bool("enabled", s.analyticsEnabled);

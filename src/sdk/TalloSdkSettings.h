@@ -17,6 +17,16 @@ struct TalloAdFormatSettings {
     double duration = 5.0;   // seconds a full-screen ad plays
     bool skip = false;       // rewarded: the player skips the video, so it earns nothing
     double minInterval = 0;  // seconds from the end of one ad of this format to the next
+    double closableAfter = 0; // rewarded: seconds before the player may close it, forfeiting the reward
+};
+
+// When interstitials may come, so that they never crowd a player: none before a
+// given level on the player's first way through the game, a gap between two, and
+// a rest after a rewarded video the player chose to watch.
+struct TalloAdPacing {
+    int interstitialFromLevel = 4;  // the first level (as shown, from 1) that may be followed or broken by one
+    double interstitialGap = 60;    // seconds from the end of one interstitial to the next
+    double afterRewardedGap = 30;   // seconds from the end of a rewarded video to the next interstitial
 };
 
 struct TalloRatePolicy {
@@ -33,9 +43,10 @@ struct TalloSdkSettings {
     double remoteRefreshSeconds = 0; // 0: fetched once at start-up
 
     uint64_t adSeed = 0; // 0: a fresh seed every run
-    TalloAdFormatSettings rewarded{true, 1.0, 2.0, 5.0, 30.0, false, 0};
+    TalloAdFormatSettings rewarded{true, 1.0, 2.0, 5.0, 15.0, false, 0, 5.0};
     TalloAdFormatSettings interstitial{true, 1.0, 1.0, 5.0, 5.0, false, 0};
     TalloAdFormatSettings banner{true, 1.0, 1.0, 5.0, 0, false, 0};
+    TalloAdPacing pacing;
 
     bool analyticsEnabled = true;
     size_t analyticsMaxBytes = 1024 * 1024;

@@ -1,10 +1,57 @@
 #include "sdk/TalloStrings.h"
 
+#include <unicode/fmtable.h>
+#include <unicode/locid.h>
+#include <unicode/msgfmt.h>
+#include <unicode/unistr.h>
+
+#include <charconv>
+#include <memory>
+
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace {
 constexpr size_t kMaxTableBytes = 4u << 20;
+
+// A value that reads wholly as a number is a number to the plural rules; any other stays text.
+icu::Formattable ToFormattable(std::string_view value) {
+    // A label shown before its values are set counts nothing yet.
+    if (value.empty()) return icu::Formattable(static_cast<int64_t>(0));
+    double number = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (!value.empty() && error == std::errc() && end == value.data() + value.size()) {
+        if (number == static_cast<double>(static_cast<int64_t>(number))) return icu::Formattable(static_cast<int64_t>(number));
+        return icu::Formattable(number);
+    }
+    return icu::Formattable(icu::UnicodeString::fromUTF8(icu::StringPiece(value.data(), static_cast<int32_t>(value.size()))));
+}
+
+} // namespace
+
+bool TalloIsPluralPattern(std::string_view pattern) {
+    return pattern.find(", plural,") != std::string_view::npos || pattern.find(",plural,") != std::string_view::npos;
+}
+
+std::optional<std::string> TalloFormatPlural(std::string_view pattern, const TalloStrings::Values& values,
+                                             const std::string& languageTag) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(languageTag, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    status = U_ZERO_ERROR;
+    icu::MessageFormat format(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
+                              locale, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::Formattable args[5];
+    for (size_t i = 0; i < values.size(); ++i) args[i] = ToFormattable(values[i]);
+    icu::UnicodeString out;
+    icu::FieldPosition position;
+    status = U_ZERO_ERROR;
+    format.format(args, 5, out, position, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::string text;
+    out.toUTF8String(text);
+    return text;
 }
 
 std::string TalloFormat(std::string_view pattern, const TalloStrings::Values& values) {
@@ -57,6 +104,7 @@ void TalloStrings::Load(TalloLanguage language, const std::string& folder, const
     m_language = language;
     m_table = ReadTable(folder, TalloLanguageCode(language));
     m_fallback = fallbackCode == TalloLanguageCode(language) ? Table{} : ReadTable(folder, fallbackCode);
+    m_fallbackCode = fallbackCode;
     // Without the fallback's table, every string the language lacks shows its key.
     const std::string fallbackFile = folder + "/" + fallbackCode + ".json";
     if (!fallbackCode.empty() && engine::Assets::IsSafeRelative(fallbackFile) && !engine::Assets::Resolve(fallbackFile))
@@ -66,8 +114,17 @@ void TalloStrings::Load(TalloLanguage language, const std::string& folder, const
 }
 
 std::string TalloStrings::Get(const std::string& key, const Values& values) {
-    for (const auto* table : {&m_table, &m_fallback})
-        if (auto it = table->find(key); it != table->end()) return TalloFormat(it->second, values);
+    for (const auto* table : {&m_table, &m_fallback}) {
+        auto it = table->find(key);
+        if (it == table->end()) continue;
+        if (!TalloIsPluralPattern(it->second)) return TalloFormat(it->second, values);
+        // A counted phrase: its words follow the plural rules of the table's language.
+        const std::string language = table == &m_table ? std::string(TalloLanguageCode(m_language)) : m_fallbackCode;
+        if (auto text = TalloFormatPlural(it->second, values, language)) return *text;
+        if (m_reported.insert(key).second)
+            engine::Log::Warning("Localized string '" + key + "' is not a valid plural pattern.");
+        return TalloFormat(it->second, values);
+    }
     if (m_reported.insert(key).second) engine::Log::Warning("Localized string '" + key + "' is missing.");
     return key;
 }

@@ -126,3 +126,81 @@ TEST_F(AdNetwork, AdsAreRecordedInAnalytics) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(started[0]["values"], (nlohmann::json{{"format", "interstitial"}, {"placement", "ad_interstitial_complete"}}));
 }
+
+namespace {
+// The shipped pacing: the settings' defaults, with ads that load at once.
+struct AdPacing : tallo_test::SdkTest {
+    void Start() {
+        auto settings = tallo_test::QuietSettings();
+        settings["ads"].erase("pacing");
+        settings["ads"]["rewarded"] = {{"loadTime", 0.0}, {"duration", 15.0}};
+        ASSERT_TRUE(tallo_test::StartSdk(engine, data, settings));
+        engine.RunSeconds(0.1);
+    }
+    // Shows one interstitial and lets it play out.
+    void PlayInterstitial() {
+        ASSERT_TRUE(Tallo::showInterstitial("i", nullptr));
+        engine.RunSeconds(2.5);
+        ASSERT_FALSE(Tallo::Ads().Playing());
+    }
+};
+} // namespace
+
+TEST_F(AdPacing, NoInterstitialBeforeLevelFourThenOneAMinuteAndNoneRightAfterARewardedVideo) {
+    Start();
+    for (int level = 1; level <= 3; ++level) {
+        Tallo::trackLevelStarted(level);
+        EXPECT_FALSE(Tallo::isInterstitialAvailable("i")) << "level " << level;
+        EXPECT_FALSE(Tallo::showInterstitial("i", [] { ADD_FAILURE() << "no interstitial before level 4"; }));
+    }
+    Tallo::trackLevelStarted(4);
+    EXPECT_TRUE(Tallo::isInterstitialAvailable("i"));
+    PlayInterstitial();
+    engine.RunSeconds(59);
+    EXPECT_FALSE(Tallo::isInterstitialAvailable("i")); // within a minute of the last one
+    engine.RunSeconds(1.5);
+    EXPECT_TRUE(Tallo::isInterstitialAvailable("i"));
+
+    // A rewarded video the player chose to watch earns a rest from interstitials.
+    bool earned = false;
+    Tallo::showRewarded("r", [&](bool e) { earned = e; });
+    engine.RunSeconds(15.5);
+    EXPECT_TRUE(earned);
+    EXPECT_FALSE(Tallo::isInterstitialAvailable("i"));
+    engine.RunSeconds(29);
+    EXPECT_FALSE(Tallo::isInterstitialAvailable("i"));
+    engine.RunSeconds(1.5);
+    EXPECT_TRUE(Tallo::isInterstitialAvailable("i"));
+}
+
+TEST_F(AdPacing, TheLevelReachedIsRememberedAcrossRuns) {
+    Start();
+    Tallo::trackLevelStarted(5);
+    Tallo::Reset();
+    Start(); // a second run, on the same data directory
+    EXPECT_TRUE(Tallo::isInterstitialAvailable("i"));
+    Tallo::trackLevelStarted(2); // going back to an early level does not undo it
+    EXPECT_TRUE(Tallo::isInterstitialAvailable("i"));
+}
+
+TEST_F(AdPacing, AHouseVideoLastsFifteenSecondsAndMayBeClosedAfterFiveUnrewarded) {
+    Start();
+    auto presenter = std::make_shared<RecordingPresenter>();
+    presenter->waits = true;
+    Tallo::Ads().SetPresenter(presenter);
+    int calls = 0;
+    bool earned = true;
+    Tallo::showRewarded("r", [&](bool e) {
+        ++calls;
+        earned = e;
+    });
+    ASSERT_TRUE(Tallo::Ads().Playing());
+    EXPECT_EQ(Tallo::Ads().Playing()->duration, 15);
+    EXPECT_EQ(Tallo::Ads().Playing()->closableAfter, 5);
+    engine.RunSeconds(6);
+    Tallo::Ads().Close();
+    Tallo::Ads().Close(); // a second press finds nothing to close
+    engine.RunSeconds(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(earned);
+}

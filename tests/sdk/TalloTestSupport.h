@@ -43,11 +43,22 @@ private:
 };
 
 // Ads that are ready at once and play for two seconds; nothing downloaded.
+// Interstitials whenever one is loaded: for tests of what the game does around them.
+inline nlohmann::json NoPacing() {
+    return {{"interstitialFromLevel", 1}, {"interstitialGap", 0}, {"afterRewardedGap", 0}};
+}
+
+// Ads that load at once and play briefly, with no pacing.
 inline nlohmann::json QuietSettings() {
     auto format = [](double duration) {
         return nlohmann::json{{"enabled", true}, {"fillRate", 1.0}, {"loadTime", 0.0}, {"duration", duration}};
     };
-    return {{"ads", {{"seed", 7}, {"rewarded", format(2)}, {"interstitial", format(2)}, {"banner", format(0)}}}};
+    return {{"ads",
+             {{"seed", 7},
+              {"rewarded", format(2)},
+              {"interstitial", format(2)},
+              {"banner", format(0)},
+              {"pacing", NoPacing()}}}};
 }
 
 // Starts the SDK with the settings in dataDir and steps frames until it is ready.

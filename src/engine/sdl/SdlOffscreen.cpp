@@ -25,6 +25,8 @@ struct SdlOffscreen::Impl {
 SdlOffscreen::SdlOffscreen(int width, int height) : m_impl(std::make_unique<Impl>()), m_width(width), m_height(height) {
     // No display is needed; the dummy driver keeps SDL from looking for one.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // SIGINT and SIGTERM belong to the application: a headless run has no event loop to hear them through SDL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_impl->videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     m_impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (m_impl->surface) m_impl->renderer = SDL_CreateSoftwareRenderer(m_impl->surface);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/TextBreaks.h"
 
 namespace engine::sdl {
 
@@ -24,21 +25,6 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
 }
 
 bool IsBlank(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n'; }
-
-// Scripts written without spaces may break between any two of their characters.
-bool IsCjk(uint32_t cp) { return cp >= 0x2E80; }
-
-// Closing marks and the long vowel stay with the character before them.
-bool NoBreakBefore(uint32_t cp) {
-    switch (cp) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0x300D: case 0x300F: case 0xFF09:
-    case 0xFF01: case 0xFF1F: case 0x30FC: case 0x3063: case 0x30C3: case '!': case '?': case '.': case ',':
-    case ')':
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Draws a rendered run over the image (straight alpha, rows from the top).
 void BlendOver(Image& img, SDL_Surface* surface, int left, int top) {
@@ -165,12 +151,16 @@ std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(const std::vector
         }
         return line;
     };
-    auto breakBefore = [&](size_t k) {
-        const uint32_t prev = glyphs[k - 1].cp, cp = glyphs[k].cp;
-        if (IsBlank(cp)) return false;
-        if (IsBlank(prev)) return true;
-        return (IsCjk(prev) || IsCjk(cp)) && !NoBreakBefore(cp);
-    };
+    // The Unicode line-breaking rules of the text's language say where a line may start.
+    std::vector<char> breakable(glyphs.size() + 1, 0);
+    {
+        size_t k = 0;
+        for (size_t offset : LineBreakOffsets(text, TextLanguage())) {
+            while (k < glyphs.size() && glyphs[k].begin < offset) ++k;
+            if (k < glyphs.size() && glyphs[k].begin == offset) breakable[k] = 1;
+        }
+    }
+    auto breakBefore = [&](size_t k) { return breakable[k] != 0 && !IsBlank(glyphs[k].cp); };
     std::vector<Line> lines;
     size_t p0 = 0;
     while (p0 <= glyphs.size()) {

@@ -1,6 +1,10 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#if DRAWFIX_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +49,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SIGINT and SIGTERM belong to the application, which ends the run on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
@@ -210,11 +216,60 @@ void SdlWindow::HandleKey(const SDL_Keysym& key) {
 }
 
 bool SdlWindow::IsFullscreen() const {
+    if (m_coversDisplay) return true;
     return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool SdlWindow::HasWindowManager() const {
+#if DRAWFIX_HAVE_X11
+    // A window manager of X announces itself on the root window. With none, a request
+    // for full screen is never granted: the window would keep its size while the
+    // picture is drawn for the whole display.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (m_window && SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data);
+        bool present = status == Success && data && count == 1;
+        if (data) XFree(data);
+        return present;
+    }
+#endif
+    return true; // elsewhere the system's own window manager is always there
+}
+
 void SdlWindow::SetFullscreen(bool on) {
-    if (m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (!m_window || on == IsFullscreen()) return;
+    if (on && !HasWindowManager()) {
+        // Without a window manager the window itself is made to cover its display.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) != 0) {
+            Log::Warning(std::string("Cannot change to full screen: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+        m_coversDisplay = true;
+        return;
+    }
+    if (!on && m_coversDisplay) {
+        m_coversDisplay = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("Cannot change to or from full screen: ") + SDL_GetError());
 }
 

@@ -36,6 +36,8 @@ public:
     // F11 or Alt+Enter switches between the window and the whole screen.
     bool IsFullscreen() const;
     void SetFullscreen(bool on);
+    // Whether a window manager looks after the window (and grants full screen).
+    bool HasWindowManager() const;
     // The 9:16 game area in renderer pixels.
     Viewport GameViewport() const;
     Vec2 GameSize() const;
@@ -53,6 +55,11 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlRenderer> m_painter;
     bool m_videoInit = false;
+    // Full screen made by hand where no window manager grants it, and the window it replaced.
+    bool m_coversDisplay = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowed;
     int64_t m_finger = -1; // the touch that drives the pointer
     bool m_focused = true;
     bool m_minimized = false;

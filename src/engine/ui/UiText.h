@@ -34,6 +34,7 @@ public:
     bool Wrap() const { return m_wrap; }
     void SetWrap(bool on) { m_wrap = on; }
     bool AutoSize() const { return m_autoSize; }
+    float MinFontSize() const { return m_minFontSize; }
     void SetAutoSize(bool on) { m_autoSize = on; }
     void SetOutline(float width, Color color) {
         m_outlineWidth = width;

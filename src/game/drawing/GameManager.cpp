@@ -14,6 +14,7 @@
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/HintController.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/drawing/TrailDraw.h"
 #include "game/levels/LevelConfig.h"
 #include "game/publisher/TalloController.h"
 #include "game/publisher/TalloPlacements.h"
@@ -96,6 +97,8 @@ void GameManager::Init() {
     if (m_trail) {
         m_trailObject = m_trail->Instantiate(Object().GetScene(), nullptr, m_container);
         m_trailObject->SetLocalRotation(0);
+        // The line's feedback explains a rating with what the judge saw.
+        if (auto* trail = m_trailObject->GetComponent<TrailDraw>()) trail->m_judge = this;
     }
 }
 
@@ -352,7 +355,9 @@ void GameManager::CheckAttemtsNum() {
     }
     ++drawAttempts;
     if (drawAttempts < (m_configManager ? m_configManager->DrawAttempts() : 3)) return;
-    if (m_tallo) m_tallo->ShowInterstitial(TalloInterstitial::INCORRECT_LINE, nullptr);
+    // A tutorial is never hidden behind an ad.
+    bool tutorial = m_dataManager && m_dataManager->CurrentLevel().Tutorial;
+    if (m_tallo && !tutorial) m_tallo->ShowInterstitial(TalloInterstitial::INCORRECT_LINE, nullptr);
     drawAttempts = 0;
 }
 

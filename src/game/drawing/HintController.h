@@ -34,15 +34,29 @@ public:
     void ShowCursor();
     void HideCursor();
     engine::Coroutine CursorCoroutine(std::vector<engine::SceneObject*> points);
-    engine::Coroutine MoveCoroutine(engine::Vec2 target, float duration, float addedSpeed, float startProgress,
-                                    float endProgress);
+    // Moves the cursor from one dot to the next through its slice of the easing.
+    engine::Coroutine MoveCoroutine(engine::SceneObject* from, engine::SceneObject* to, float addedSpeed,
+                                    float startProgress, float endProgress);
     engine::Coroutine AlphaCoroutine(engine::SpriteRenderer* sprite, float value, float duration);
 
+    // Longest wait for the picture to come to rest before the cursor starts, seconds.
+    static constexpr double kMaxSettleSeconds = 3.0;
+    // An ad or a popup over the level.
+    bool Covered() const;
+
     void Awake() override;
+    void Update() override;
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:
     void PlaceCursor(engine::Vec2 world);
+    void OnVideoStarted() { m_videoPlaying = true; }
+    void OnVideoCompleted() { m_videoPlaying = false; }
+    static std::vector<engine::Vec2> PathPositions(const std::vector<engine::SceneObject*>& points,
+                                                   const std::vector<std::weak_ptr<void>>& alive);
+    bool m_videoPlaying = false;
+    // The run was stopped by a cover and starts again when the level is uncovered.
+    bool m_coveredRun = false;
     // The path's objects belong to the level, which may go while the cursor runs.
     std::vector<std::weak_ptr<void>> m_pointsAlive;
 };

@@ -16,6 +16,7 @@ void VibrationManager::Init(EventManager* eventManager, DataManager* dataManager
     for (auto* set : {events->NormalGameEvents.get(), events->ChallengeGameEvents.get()}) {
         set->OnLineGood.Subscribe(this, &VibrationManager::WinVibro);
         set->OnDrawing.Subscribe(this, &VibrationManager::DrawVibro);
+        set->OnLineBad.Subscribe(this, &VibrationManager::MissVibro);
     }
 }
 
@@ -25,3 +26,4 @@ void VibrationManager::Pulse() {
 
 void VibrationManager::WinVibro() { Pulse(); }
 void VibrationManager::DrawVibro() { Pulse(); }
+void VibrationManager::MissVibro() { Pulse(); }

@@ -1,5 +1,5 @@
 #pragma once
-// A light haptic pulse on every good line and on the pen's drawing ticks, while
+// A light haptic pulse on every good and every bad line and on the pen's drawing ticks, while
 // the player's vibration switch is on.
 #include "engine/Event.h"
 
@@ -24,6 +24,7 @@ public:
     void Init(EventManager* eventManager, DataManager* dataManager);
     void WinVibro();
     void DrawVibro();
+    void MissVibro();
 
 private:
     void Pulse();

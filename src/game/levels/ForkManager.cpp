@@ -5,6 +5,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/Settings.h"
+#include "game/levels/LevelConfig.h"
 #include "game/levels/OpenNewLevelsConfig.h"
 #include "game/levels/OpenNewLevelsManager.h"
 #include "game/modes/bonus/BonusLevelManager.h"
@@ -57,7 +58,7 @@ void ForkManager::OnLevelFinished() {
     auto& data = *m_dataManager;
     if (data.SkipInterstitial)
         data.SkipInterstitial = false;
-    else if (m_talloController)
+    else if (m_talloController && !NextIsTutorial())
         m_talloController->ShowInterstitial(InterstitialPlacement); // nothing waits for it
     if (data.IsRestarting) {
         // A bought replay: the level manager loads NextLevelNumber, the replayed level.
@@ -66,6 +67,17 @@ void ForkManager::OnLevelFinished() {
         return;
     }
     LevelFinishedFork();
+}
+
+bool ForkManager::NextIsTutorial() const {
+    // The interstitial opens while the next level comes in: a tutorial would play behind it.
+    auto& data = *m_dataManager;
+    if (data.RestartCount() >= 1 || !m_configManager) return false; // tutorials show on the first lap only
+    auto* sequence = m_configManager->GetLevelSequence();
+    int next = data.IsRestarting ? data.NextLevelNumber : FinishedLevelNumber() + 1;
+    if (!sequence || next < 0 || next >= sequence->Count()) return false;
+    auto* config = sequence->Levels[static_cast<size_t>(next)].get();
+    return config && config->IsTutorial();
 }
 
 void ForkManager::StoreFinishedLevel() {

@@ -64,6 +64,7 @@ private:
     void OnNormalLevelStarted();
     // A branch that moves the stored level itself starts from the finished level.
     void StoreFinishedLevel();
+    bool NextIsTutorial() const;
     void OnDebugShow() { debugOn = true; }
     void OnDebugHide() { debugOn = false; }
 

@@ -265,6 +265,15 @@ TEST_F(JudgeAds, EveryThirdBadNormalLineAsksForTheInterstitial) {
     EXPECT_EQ(interstitials, 2);
 }
 
+TEST_F(JudgeAds, ATutorialLevelIsNeverHiddenBehindOne) {
+    StartLevel({"RGBWWWWWWW"});
+    auto level = data.CurrentLevel();
+    level.Tutorial = true;
+    data.SetCurrentLevel(level);
+    BadLines(6);
+    EXPECT_EQ(interstitials, 0);
+}
+
 TEST_F(JudgeAds, BadChallengeLinesNeverAskForIt) {
     events.SwitchGameMode(GameMode::Challenge);
     StartLevel({"RGBWWWWWWW"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,8 +88,9 @@ TEST_F(Cursor, ATwoEntryPathFadesInAtTheDotAndOutWithoutMoving) {
         alphas.push_back(sprite->Alpha());
         EXPECT_EQ(At(), Vec2(1, 0));
     }
-    EXPECT_NEAR(alphas[0], 1.f / 3, 1e-4);
-    EXPECT_EQ(alphas[3], 1); // faded in after 0.1 s, then out
+    EXPECT_EQ(alphas[0], 0); // the first frame finds the path at rest
+    EXPECT_NEAR(alphas[1], 1.f / 3, 1e-4);
+    EXPECT_EQ(alphas[4], 1); // faded in after 0.1 s, then out
     EXPECT_EQ(alphas.back(), 0);
     EXPECT_TRUE(cursor->cursorActive); // a finished run stays armed until hidden
 }
@@ -99,6 +101,7 @@ TEST_F(Cursor, EachSegmentMovesThroughItsOwnSliceOfTheEasing) {
     // Path: parent, dots at x = 1..4; three segments with slices [1/4, 2/4], [2/4, 3/4], [3/4, 1].
     const float slices[3][2] = {{0.25f, 0.5f}, {0.5f, 0.75f}, {0.75f, 1.f}};
     const double duration = 1 / 0.9;
+    engine.StepVirtual(); // the path is found at rest; the first segment starts now
     int segment = 0;
     double segmentStart = Now();
     int checked = 0;
@@ -141,7 +144,7 @@ TEST_F(Cursor, ShowingWhileRunningDoesNothingAndHidingRearmsFromTheStart) {
 
 TEST_F(Cursor, HidingDuringTheFadeLeavesTheCursorInvisible) {
     StartLevel(2, true);
-    engine.StepVirtual();
+    engine.RunFrames(2);
     EXPECT_GT(sprite->Alpha(), 0);
     events.CurrentGameEvents->OnLevelFinished.Raise();
     engine.RunFrames(5);
@@ -168,4 +171,60 @@ TEST_F(Cursor, ALevelDestroyedUnderARunningCursorEndsTheRun) {
     level = nullptr;
     engine.RunFrames(40); // must not touch the destroyed path
     EXPECT_TRUE(cursor->cursorActive);
+}
+
+// The picture slides in when the level starts: the cursor waits unseen until the
+// dots are at rest, then runs along them exactly, even if the picture moves again.
+TEST_F(Cursor, WaitsForThePictureToSettleAndFollowsTheDotsWhereTheyAre) {
+    config->m_alphaDuration = 0;
+    StartLevel(3, true, 1.f);
+    for (int frame = 0; frame < 12; ++frame) { // slides in from the right
+        level->SetPosition({6.f - 0.5f * static_cast<float>(frame), 0, 0});
+        engine.StepVirtual();
+        EXPECT_EQ(sprite->Alpha(), 0) << "frame " << frame;
+        EXPECT_EQ(At(), dots[0]->Object().Position().xy()); // unseen, on the first dot
+    }
+    level->SetPosition({0, 0, 0});
+    engine.RunFrames(2); // one frame to come to rest, one to start
+    EXPECT_EQ(sprite->Alpha(), 1);
+    float lastX = At().x;
+    for (int frame = 0; frame < 90 && At().x < 3; ++frame) {
+        if (frame == 20) level->SetPosition({0, 2, 0}); // the picture moves under a running cursor
+        engine.StepVirtual();
+        float y = frame >= 20 ? 2.f : 0.f;
+        EXPECT_NEAR(At().y, y, 1e-5) << "frame " << frame; // on the path, never beside it
+        EXPECT_GE(At().x, lastX - 1e-5f);
+        EXPECT_LE(At().x, 3.f + 1e-5f);
+        lastX = At().x;
+    }
+    EXPECT_EQ(At(), Vec2(3, 2));
+}
+
+TEST_F(Cursor, APopupOrAnAdOverTheLevelHidesTheCursorAndItsRunStartsAgainAfter) {
+    config->m_alphaDuration = 0;
+    struct Cover {
+        const char* what;
+        std::function<void(DataManager&, EventManager&)> on, off;
+    };
+    const std::vector<Cover> covers = {
+        {"popup", [](DataManager& d, EventManager&) { d.BlockDraw(); }, [](DataManager& d, EventManager&) { d.UnblockDraw(); }},
+        {"ad", [](DataManager&, EventManager& e) { e.VideoStarted.Raise(); },
+         [](DataManager&, EventManager& e) { e.VideoCompleted.Raise(); }},
+    };
+    for (const auto& cover : covers) {
+        StartLevel(3, true, 1.f);
+        engine.RunFrames(20);
+        ASSERT_GT(At().x, 1.2f) << cover.what;
+        cover.on(data, events);
+        engine.RunFrames(60); // the run would have ended meanwhile
+        EXPECT_EQ(sprite->Alpha(), 0) << cover.what;
+        EXPECT_TRUE(cursor->cursorActive) << cover.what;
+        cover.off(data, events);
+        engine.RunFrames(3);
+        EXPECT_EQ(sprite->Alpha(), 1) << cover.what;
+        EXPECT_LT(At().x, 1.2f) << cover.what; // from the start of the path again
+        engine.RunFrames(120);
+        EXPECT_EQ(At(), Vec2(3, 0)) << cover.what; // and all the way
+        events.CurrentGameEvents->OnLevelFinished.Raise();
+    }
 }

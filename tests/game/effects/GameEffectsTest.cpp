@@ -181,3 +181,13 @@ TEST_F(GoodLine, DrawingTicksPulseInBothModesWhileVibrationIsOn) {
     events.NormalGameEvents->OnDrawing.Raise();
     EXPECT_EQ(Pulses(), 2);
 }
+
+// A refused line is felt as well as seen and heard: on a silent device the pulse is its sign.
+TEST_F(GoodLine, ABadLinePulsesInBothModesWhileVibrationIsOn) {
+    events.NormalGameEvents->OnLineBad.Raise();
+    events.ChallengeGameEvents->OnLineBad.Raise();
+    EXPECT_EQ(Pulses(), 2);
+    data.SetIsVibroOn(false);
+    events.NormalGameEvents->OnLineBad.Raise();
+    EXPECT_EQ(Pulses(), 2);
+}

@@ -29,7 +29,11 @@ struct AdLog : TalloAdPresenter {
 // Starts the SDK with the given settings document and waits until an interstitial is ready.
 std::shared_ptr<AdLog> StartSdk(World& w, const std::string& settings) {
     auto path = w.dir.Path() / "sdk.json";
-    modes_test::WriteFile(path, settings);
+    // Interstitials whenever one is loaded, unless the test sets a pacing of its own.
+    auto doc = nlohmann::json::parse(settings);
+    if (!doc["ads"].contains("pacing"))
+        doc["ads"]["pacing"] = {{"interstitialFromLevel", 1}, {"interstitialGap", 0}, {"afterRewardedGap", 0}};
+    modes_test::WriteFile(path, doc.dump());
     TalloSettings host;
     host.assetsDir = w.dir.Str();
     host.settingsFile = path.string();
@@ -101,6 +105,28 @@ TEST_F(Fork, RewardedReplaySkipsTheInterstitialAndEveryUnlockCheck) {
     w.PlayNormal();
     EXPECT_EQ(ads->placements, std::vector<std::string>{"ad_interstitial_complete"});
     EXPECT_TRUE(w.Saw("ChallengeUnlocked"));
+}
+
+// The interstitial opens while the next level comes in: never over a tutorial,
+// which plays on the first lap only.
+TEST_F(Fork, NoInterstitialOpensOverATutorialLevel) {
+    auto* sequence = w.config.m_levelSequence.get();
+    for (int i : {1, 2}) static_cast<Level::LocalLevelConfig*>(sequence->Levels[static_cast<size_t>(i)].get())->m_tutorial = true;
+    auto ads = StartSdk(w, "{}");
+    StartAt(1);
+    w.PlayNormal(); // to the tutorial at 2
+    w.PlayNormal(); // to the tutorial at 3
+    EXPECT_TRUE(ads->placements.empty());
+    w.PlayNormal(); // to level 4
+    EXPECT_EQ(ads->placements, std::vector<std::string>{"ad_interstitial_complete"});
+    // On a later lap the levels are no tutorials any more.
+    w.data.SetRestartCount(1);
+    ads->placements.clear();
+    w.data.SetLevelNumber(0);
+    StartAt(1);
+    w.engine.RunSeconds(10); // the last interstitial closes
+    w.PlayNormal();
+    EXPECT_EQ(ads->placements, std::vector<std::string>{"ad_interstitial_complete"});
 }
 
 TEST_F(Fork, FirstEntryLoadsTheStoredLevelEvenWhenABonusIsDueAndTheBonusStillComesAfterIt) {

@@ -145,3 +145,32 @@ TEST_F(PlayersAdScreens, InAWindowAFinishedVideoWaitsForThePlayersClose) {
     Frames(10);
     EXPECT_FALSE(Up(*rewarded));
 }
+
+// A house video of the shipped length may be skipped after its delay; the player
+// then goes without the reward, and is told so exactly once.
+TEST_F(PlayersAdScreens, ARewardedVideoCanBeSkippedAfterItsDelayForfeitingTheReward) {
+    json settings = tallo_test::QuietSettings();
+    settings["ads"]["rewarded"]["duration"] = 15;
+    settings["ads"]["rewarded"]["closableAfter"] = 5;
+    Start(settings);
+    auto* skip = rewarded->Object().Find("Panel/Skip")->GetComponent<ButtonController>();
+    int calls = 0;
+    bool earned = true;
+    Tallo::showRewarded("hint", [&](bool e) {
+        ++calls;
+        earned = e;
+    });
+    Frames(140); // four and a half seconds
+    EXPECT_TRUE(Up(*rewarded));
+    EXPECT_FALSE(skip->Visible());
+    EXPECT_FALSE(rewarded->m_closeButton->Visible());
+    Frames(30); // past five seconds
+    ASSERT_TRUE(rewarded->CanSkip());
+    ASSERT_TRUE(skip->Active());
+    EXPECT_FALSE(rewarded->m_closeButton->Visible()); // closing for the reward comes only at the end
+    skip->Click();
+    Frames(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(earned);
+    EXPECT_FALSE(rewarded->IsShowed());
+}

@@ -27,7 +27,9 @@ void AdVideoUiController::Present(const TalloAdView& ad) {
     m_ad = ad;
     m_shownSeconds = -1;
     m_closeShown = false;
+    m_skipShown = false;
     if (m_closeButton) m_closeButton->ShowHideButtonInstant(false);
+    if (m_skipButton) m_skipButton->ShowHideButtonInstant(false);
     if (m_rewardReady) m_rewardReady->Object().SetActive(false);
     if (m_countdown) m_countdown->Object().SetActive(m_format == TalloAdFormat::Rewarded);
     Show();
@@ -57,11 +59,24 @@ void AdVideoUiController::Update() {
         m_countdown->SetTextFormat({seconds});
     }
     bool rewarded = m_format == TalloAdFormat::Rewarded;
-    bool closable = rewarded ? remaining <= 0 : elapsed >= m_closeDelay || remaining <= 0;
+    bool over = remaining <= 0;
+    // A rewarded video may be skipped once its own delay has passed; the reward is then forfeited.
+    bool skippable = rewarded && !over && m_ad->closableAfter > 0 && elapsed >= m_ad->closableAfter;
+    if (skippable && !m_skipShown) {
+        m_skipShown = true;
+        if (m_skipButton)
+            m_skipButton->ShowHideButton(true);
+        else if (m_closeButton && !m_closeShown)
+            m_closeShown = true, m_closeButton->ShowHideButton(true);
+    }
+    if (rewarded && over && m_countdown && m_countdown->Object().ActiveSelf()) {
+        m_countdown->Object().SetActive(false);
+        if (m_rewardReady) m_rewardReady->Object().SetActive(true);
+    }
+    if (over && m_skipShown && m_skipButton && m_skipButton->Visible()) m_skipButton->ShowHideButtonInstant(false);
+    bool closable = over || (!rewarded && elapsed >= m_closeDelay);
     if (closable && !m_closeShown) {
         m_closeShown = true;
-        if (rewarded && m_countdown) m_countdown->Object().SetActive(false);
-        if (rewarded && m_rewardReady) m_rewardReady->Object().SetActive(true);
         if (m_closeButton) m_closeButton->ShowHideButton(true);
     }
 }
@@ -82,6 +97,10 @@ void AdVideoUiController::Awake() {
         m_closeButton->OnClicked.Subscribe(this, &AdVideoUiController::OnClose);
         m_closeButton->ShowHideButtonInstant(false);
     }
+    if (m_skipButton) {
+        m_skipButton->OnClicked.Subscribe(this, &AdVideoUiController::OnClose);
+        m_skipButton->ShowHideButtonInstant(false);
+    }
 }
 
 void AdVideoUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
@@ -91,6 +110,7 @@ void AdVideoUiController::Deserialize(const nlohmann::json& j, engine::TemplateC
     m_countdown = UI::ComponentField<HeaderController>(j, "m_countdown", ctx);
     m_rewardReady = UI::ComponentField<HeaderController>(j, "m_rewardReady", ctx);
     m_closeButton = UI::ComponentField<ButtonController>(j, "m_closeButton", ctx);
+    m_skipButton = UI::ComponentField<ButtonController>(j, "m_skipButton", ctx);
     m_progress = UI::ComponentField<engine::UiImage>(j, "m_progress", ctx);
     engine::ReadField(j, "m_closeDelay", m_closeDelay);
 }

@@ -7,7 +7,9 @@
 // "interstitial"), "m_countdown" (HeaderController whose text takes the seconds
 // left as {0}), "m_rewardReady" (HeaderController shown once the reward is
 // earned), "m_closeButton" (ButtonController), "m_progress" (a filled UiImage),
-// "m_closeDelay" (seconds before an interstitial can be closed).
+// "m_closeDelay" (seconds before an interstitial can be closed), "m_skipButton"
+// (ButtonController, may be absent: ends a rewarded video early, unrewarded, once
+// the SDK allows it).
 #include <optional>
 
 #include "game/ui/BaseUiController.h"
@@ -26,6 +28,7 @@ public:
     HeaderController* m_countdown = nullptr;
     HeaderController* m_rewardReady = nullptr;
     ButtonController* m_closeButton = nullptr;
+    ButtonController* m_skipButton = nullptr;
     engine::UiImage* m_progress = nullptr;
     float m_closeDelay = 2;
 
@@ -35,6 +38,7 @@ public:
     // The ad ended: hides the overlay.
     void Dismiss();
     bool CanClose() const { return m_closeShown; }
+    bool CanSkip() const { return m_skipShown && !m_closeShown; }
     // Seconds of the ad still to play; 0 when none plays.
     float Remaining() const;
 
@@ -49,6 +53,7 @@ private:
     std::optional<TalloAdView> m_ad;
     int m_shownSeconds = -1;
     bool m_closeShown = false;
+    bool m_skipShown = false;
 };
 
 } // namespace UI

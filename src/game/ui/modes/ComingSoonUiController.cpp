@@ -23,8 +23,16 @@ void ComingSoonUiController::Init() {
 void ComingSoonUiController::Show() {
     BaseUiController::Show();
     if (m_restartButton) m_restartButton->ShowHideButton(true);
-    for (auto* social : {m_facebookButton, m_instagramButton})
-        if (social) social->ShowHideButton(true);
+    // A page with no address has no button: nothing the player taps leads nowhere.
+    const SocialConfig* social = m_configs ? m_configs->m_socialConfig.get() : nullptr;
+    const bool facebook = social && !social->FacebookPage().empty();
+    const bool instagram = social && !social->InstagramPage().empty();
+    for (auto [button, shown] : {std::pair{m_facebookButton, facebook}, std::pair{m_instagramButton, instagram}}) {
+        if (!button) continue;
+        button->Object().SetActive(shown);
+        if (shown) button->ShowHideButton(true);
+    }
+    if (m_followLabel) m_followLabel->SetActive(facebook || instagram);
 }
 
 void ComingSoonUiController::OnRestartClicked() {
@@ -54,6 +62,7 @@ void ComingSoonUiController::Deserialize(const nlohmann::json& j, engine::Templa
     m_restartButton = ComponentField<ButtonController>(j, "m_restartButton", ctx);
     m_facebookButton = ComponentField<ButtonController>(j, "m_facebookButton", ctx);
     m_instagramButton = ComponentField<ButtonController>(j, "m_instagramButton", ctx);
+    if (auto it = j.find("m_followLabel"); it != j.end()) m_followLabel = ctx.ObjectRef(*it);
 }
 
 } // namespace UI

@@ -4,7 +4,8 @@
 // link opener).
 //
 // Template fields (besides the screen's): "m_restartButton", "m_facebookButton",
-// "m_instagramButton".
+// "m_instagramButton", "m_followLabel" ("@path"). A page whose address is empty has
+// no button, and with neither page the call to follow them goes too.
 #include "game/ui/BaseUiController.h"
 
 class ButtonController;
@@ -15,6 +16,7 @@ class ComingSoonUiController : public BaseUiController {
 public:
     ButtonController* m_restartButton = nullptr;
     ButtonController* m_facebookButton = nullptr;
+    engine::SceneObject* m_followLabel = nullptr; // the call to follow the pages; hidden with no page
     ButtonController* m_instagramButton = nullptr;
 
     void Init() override;

@@ -3,7 +3,7 @@
 // (or a tester's script) can look at it without playing up to it.
 //
 //   modescreen menu | start | popup | challenge | win | timeout | gift | packs |
-//              package | comingsoon
+//              package | comingsoon | rate
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +43,7 @@ const std::map<std::string, Action>& Actions() {
         {"packs", [](EventManager& e, DataManager&) { e.ShowPacks.Raise(); }},
         {"package", [](EventManager& e, DataManager&) { e.PackageRewarded.Raise(25, true); }},
         {"comingsoon", [](EventManager& e, DataManager&) { e.GameCompleted.Raise(); }},
+        {"rate", [](EventManager& e, DataManager&) { e.ShowCustomRateUs.Raise(); }},
     };
     return actions;
 }
@@ -64,7 +65,7 @@ private:
 std::unique_ptr<ScriptStep> Parse(const std::vector<std::string>& args, std::string& error) {
     auto it = args.size() == 1 ? Actions().find(args[0]) : Actions().end();
     if (it == Actions().end()) {
-        error = "modescreen takes one of menu, start, popup, challenge, win, timeout, gift, packs, package, comingsoon";
+        error = "modescreen takes one of menu, start, popup, challenge, win, timeout, gift, packs, package, comingsoon, rate";
         return nullptr;
     }
     return std::make_unique<ModeScreenStep>(it->second);

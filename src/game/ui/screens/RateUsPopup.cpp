@@ -55,7 +55,8 @@ void RateUsPopup::Submit() {
 }
 
 void RateUsPopup::Review() {
-    if (!m_configs || !m_configs->m_socialConfig) return;
+    // No store page is set: there is nowhere to go, and nothing is opened.
+    if (!m_configs || !m_configs->m_socialConfig || m_configs->m_socialConfig->MarketPage().empty()) return;
     engine::Engine::Get().GetPlatform().OpenUrl(m_configs->m_socialConfig->MarketPage());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "ModeScreensWorld.h"
@@ -282,6 +283,45 @@ TEST_F(ChallengeScreens, ComingSoonRestartsFromTheFirstLevelAndOpensTheSocialPag
     EXPECT_EQ(data.LevelNumber(), 0);
     EXPECT_EQ(data.LevelShownNumber(), 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"GameRestarted", "OnGameLoaded"}));
+}
+
+TEST_F(ChallengeScreens, ComingSoonShowsOnlyTheSocialButtonsThatHaveAnAddress) {
+    auto* soon = Screen<UI::ComingSoonUiController>("ui/screens/ComingSoon.json");
+    ASSERT_NE(soon, nullptr);
+    auto* follow = soon->Object().Find("SafeArea/Panel/Follow");
+    struct Case {
+        std::string facebook, instagram;
+        bool facebookShown, instagramShown, followShown;
+    };
+    for (const auto& c : std::vector<Case>{{"", "", false, false, false},
+                                           {"https://example.org/social", "", true, false, true},
+                                           {"", "https://example.org/gallery", false, true, true}}) {
+        config.m_socialConfig->m_facebookPage = c.facebook;
+        config.m_socialConfig->m_instagramPage = c.instagram;
+        soon->Show();
+        Seconds(0.5f);
+        EXPECT_EQ(soon->m_facebookButton->Object().ActiveInHierarchy(), c.facebookShown) << c.facebook;
+        EXPECT_EQ(soon->m_instagramButton->Object().ActiveInHierarchy(), c.instagramShown) << c.instagram;
+        EXPECT_EQ(follow->ActiveInHierarchy(), c.followShown);
+        soon->Hide();
+        Seconds(0.5f);
+    }
+}
+
+TEST(SocialPages, OnlyWebAddressesAreKeptAndNoneShipsAsAPlaceholder) {
+    engine::ConfigStore store;
+    SocialConfig shipped;
+    shipped.Load(nlohmann::json::parse(R"({"m_facebookPage": "file:///etc/passwd", "m_instagramPage": "javascript:x",
+                                          "m_marketPage": "https://example.org/store"})"),
+                 store);
+    EXPECT_EQ(shipped.FacebookPage(), "");
+    EXPECT_EQ(shipped.InstagramPage(), "");
+    EXPECT_EQ(shipped.MarketPage(), "https://example.org/store");
+    // The shipped addresses are real pages or none (their buttons then stay hidden).
+    std::ifstream file(DRAWFIX_SOURCE_DIR "/assets/config/SocialConfig.json");
+    auto doc = nlohmann::json::parse(file);
+    for (auto& [key, value] : doc.items())
+        EXPECT_EQ(value.get<std::string>().find("example."), std::string::npos) << key;
 }
 
 TEST_F(ChallengeScreens, TheFirstChallengePopupClosesWithItsButtonAndLeavesTheStartScreenUp) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "ScreensWorld.h"
 #include "engine/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/levels/LevelConfig.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
@@ -11,6 +13,7 @@
 #include "game/ui/HeaderController.h"
 #include "game/ui/screens/HintButtonController.h"
 #include "game/ui/screens/LevelUiController.h"
+#include "game/ui/screens/LineMessage.h"
 #include "game/ui/screens/WinUiController.h"
 
 namespace {
@@ -245,4 +248,40 @@ TEST_F(LevelWinScreens, TheBackButtonOfTheLevelScreenLeadsHomeOnlyWithTheChallen
         ClearScene();
         Tallo::Reset();
     }
+}
+
+// A miss says what happened, and so does a line of fewer than three stars; the
+// message fades in, stays a moment and fades out.
+TEST_F(LevelWinScreens, TheLineMessageExplainsAMissAndAShortRating) {
+    Make(Switches(1));
+    StartLevel(false);
+    auto* message = level->Object().Find("SafeArea/LineMessage")->GetComponent<UI::LineMessage>();
+    ASSERT_NE(message, nullptr);
+    auto* group = message->Object().GetComponent<engine::CanvasGroup>();
+    auto* label = message->Object().Find("Text")->GetComponent<HeaderController>();
+    Frames(3);
+    EXPECT_EQ(group->Alpha(), 0);
+    struct Case {
+        std::function<void()> line;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {[&] { events.NormalGameEvents->OnLineBad.Raise(); }, "win_try_again"},
+        {[&] { GoodLine(1); }, "line_overshoot"},
+        {[&] { GoodLine(2); }, "line_missed_part"},
+    };
+    for (const auto& c : cases) {
+        StartLevel(false);
+        c.line();
+        EXPECT_EQ(message->ShownKey(), c.key);
+        EXPECT_EQ(label->Text(), Tallo::getLocalizedString(c.key));
+        Frames(15);
+        EXPECT_EQ(group->Alpha(), 1) << c.key;
+        Frames(60);
+        EXPECT_EQ(group->Alpha(), 0) << c.key;
+        EXPECT_EQ(message->ShownKey(), "");
+    }
+    StartLevel(false);
+    GoodLine(3); // three stars need no word
+    EXPECT_EQ(message->ShownKey(), "");
 }

@@ -40,8 +40,8 @@ TEST_F(RatePopup, TheRateButtonWorksOnlyOnceAStarIsChosen) {
 
 TEST_F(RatePopup, FourOrFiveStarsOpenTheStorePageAndEveryRatingCloses) {
     ASSERT_NE(popup, nullptr);
-    const std::string store = config.m_socialConfig->MarketPage();
-    ASSERT_FALSE(store.empty());
+    const std::string store = "https://example.org/store";
+    config.m_socialConfig->m_marketPage = store;
     for (int stars = 1; stars <= 5; ++stars) {
         SCOPED_TRACE(stars);
         platform->opened.clear();
@@ -55,6 +55,18 @@ TEST_F(RatePopup, FourOrFiveStarsOpenTheStorePageAndEveryRatingCloses) {
         Frames(10);
         EXPECT_TRUE(Gone(*popup));
     }
+}
+
+TEST_F(RatePopup, WithNoStorePageAGoodRatingOnlyCloses) {
+    ASSERT_NE(popup, nullptr);
+    config.m_socialConfig->m_marketPage.clear();
+    events.ShowCustomRateUs.Raise();
+    Frames(10);
+    Tap(5);
+    popup->m_rateButton->Click();
+    EXPECT_TRUE(platform->opened.empty());
+    Frames(10);
+    EXPECT_TRUE(Gone(*popup));
 }
 
 TEST_F(RatePopup, TheCloseButtonComesAfterThreeSecondsOnlyWhileTheSameShowingIsUp) {
