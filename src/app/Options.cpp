@@ -33,7 +33,10 @@ const char* UsageText() {
            "  --generated DIR         the generated assets folder (default: the same places)\n"
            "  --log FILE              append the engine log to FILE\n"
            "  --autoplay              the scripted player plays level after level\n"
-           "  --autoplay-policy P     good (every line good) or mixed (some bad lines first)\n"
+           "  --autoplay-policy P     good (every line good), mixed (some bad lines first) or random\n"
+           "                          (any shown control, random strokes; seeded by --seed)\n"
+           "  --check-dead-ends S     log an error when for S seconds of game time nothing can be\n"
+           "                          pressed or drawn, and print how the run ended\n"
            "  --levels N              with --autoplay: stop after N solved levels\n"
            "  --list-levels           print the current level sequence (index, key, tutorial) and exit\n"
            "  --memory-every N        log the resident memory every N levels started\n"
@@ -103,14 +106,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.listLevels = true;
         } else if (a == "--autoplay-policy") {
             if (!value(o.autoplayPolicy)) return std::nullopt;
-            if (o.autoplayPolicy != "good" && o.autoplayPolicy != "mixed") {
-                error = "--autoplay-policy is good or mixed, not '" + o.autoplayPolicy + "'";
+            if (o.autoplayPolicy != "good" && o.autoplayPolicy != "mixed" && o.autoplayPolicy != "random") {
+                error = "--autoplay-policy is good, mixed or random, not '" + o.autoplayPolicy + "'";
                 return std::nullopt;
             }
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.levels) || o.levels < 0 || o.levels > 1000000000) {
                 error = "--levels needs a whole number from 0 to 1000000000, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--check-dead-ends") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.deadEndBound) || !(o.deadEndBound > 0) || o.deadEndBound > 3600) {
+                error = "--check-dead-ends needs seconds from 0 to 3600, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--memory-every") {

@@ -33,6 +33,8 @@ public:
     static void showBanner();
     static void hideBanner();
     static bool isBannerVisible();
+    // Whether the device has a connection, as the SDK's network finds it.
+    static bool isOnline();
 
     // True when the game should show its own rate prompt now.
     static bool showCustomRateAppPopup();

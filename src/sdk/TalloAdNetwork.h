@@ -30,6 +30,9 @@ public:
     void Configure(TalloAdFormat format, const TalloAdFormatSettings& settings);
     // The presenter hears at once whether the banner shows, then of every change.
     void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter);
+    // Offline nothing loads and a loaded ad is lost; back online every format loads again.
+    void SetOnline(bool online);
+    bool Online() const { return m_online; }
 
     bool IsAvailable(TalloAdFormat format);
     // onClose(earned) once when the video closes; false on the next frame when none can play.
@@ -57,10 +60,12 @@ private:
     void Advance(Slot& slot);
     bool BeginPlay(TalloAdFormat format, const std::string& placement);
     void TimeUp(uint64_t play);
+    void EndEarly(uint64_t play, bool failed);
     void Finish(bool earned);
     double Now();
 
     bool m_started = false;
+    bool m_online = true;
     Reporter m_reporter;
     std::shared_ptr<TalloAdPresenter> m_presenter;
     std::mt19937_64 m_random;

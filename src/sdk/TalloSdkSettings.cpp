@@ -73,6 +73,8 @@ void ReadFormat(const Reader& r, TalloAdFormatSettings& f) {
     r.Number("duration", f.duration, 0, kHour);
     r.Bool("skip", f.skip);
     r.Number("minInterval", f.minInterval, 0, kHour);
+    r.Number("cancelAfter", f.cancelAfter, -1, kHour);
+    r.Number("failAfter", f.failAfter, -1, kHour);
 }
 
 } // namespace
@@ -103,6 +105,8 @@ TalloSdkSettings TalloSdkSettings::FromJson(const Json& document, std::vector<st
     remote.Integer("timeoutMs", s.remoteTimeoutMs, 50, 10000);
     remote.Integer("maxBytes", s.remoteMaxBytes, 256, 1024 * 1024);
     remote.Number("refreshSeconds", s.remoteRefreshSeconds, 0, 7 * 24 * 3600);
+
+    root.Section("network").Bool("online", s.online);
 
     auto ads = root.Section("ads");
     ads.Integer("seed", s.adSeed, 0, 9007199254740991.0);

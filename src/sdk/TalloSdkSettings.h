@@ -17,6 +17,10 @@ struct TalloAdFormatSettings {
     double duration = 5.0;   // seconds a full-screen ad plays
     bool skip = false;       // rewarded: the player skips the video, so it earns nothing
     double minInterval = 0;  // seconds from the end of one ad of this format to the next
+    // Seconds into a full-screen ad at which the player closes it (a rewarded video then
+    // earns nothing), or at which it breaks off with an error; -1: never.
+    double cancelAfter = -1;
+    double failAfter = -1;
 };
 
 struct TalloRatePolicy {
@@ -31,6 +35,9 @@ struct TalloSdkSettings {
     int remoteTimeoutMs = 1500;
     size_t remoteMaxBytes = 64 * 1024;
     double remoteRefreshSeconds = 0; // 0: fetched once at start-up
+
+    // The network as the SDK finds it: offline, no ad loads and the device has no connection.
+    bool online = true;
 
     uint64_t adSeed = 0; // 0: a fresh seed every run
     TalloAdFormatSettings rewarded{true, 1.0, 2.0, 5.0, 30.0, false, 0};

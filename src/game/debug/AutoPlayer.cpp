@@ -4,6 +4,9 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/headless/InputScript.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
@@ -114,6 +117,8 @@ constexpr double kHintPatience = 25.0;
 // any popup's close.
 const std::vector<std::string> kOnwardButtons = {"Play", "Draw", "Next", "CollectNext", "Collect", "Watch", "Get", "Close"};
 const std::vector<std::string> kHintButton = {"Hint"};
+// What a person presses to turn down an offer whose video could not be watched.
+const std::vector<std::string> kDeclineButtons = {"Skip", "GiveUp", "Close", "Back"};
 } // namespace
 
 AutoPlayer::AutoPlayer(EventManager& events, DataManager& data, Policy policy, int levelsToSolve)
@@ -140,6 +145,7 @@ void AutoPlayer::OnLevelStarted() {
     m_phase = Phase::Settling;
     m_phaseStart = engine::Engine::Get().Time().UnscaledTime();
     m_stroke.clear();
+    m_pressedSinceLevel.clear();
 }
 
 void AutoPlayer::OnLineGood() {
@@ -182,6 +188,14 @@ bool AutoPlayer::PressScreens(engine::Engine& engine, double now) {
     if (now - m_lastTap < kTapGap) return false;
     auto* button = autoplay::FrontButton(engine.ActiveScene(), kOnwardButtons);
     if (!button) return false;
+    // Pressed before and back again: what it offered did not happen. Turn it down.
+    if (m_pressedSinceLevel.count(button))
+        if (auto* decline = autoplay::FrontButton(engine.ActiveScene(), kDeclineButtons)) {
+            m_pressedSinceLevel.erase(button);
+            button = decline;
+            ++m_declined;
+        }
+    m_pressedSinceLevel.insert(button);
     StartTap(autoplay::ButtonCentre(*button), now);
     return true;
 }
@@ -200,9 +214,42 @@ bool AutoPlayer::WaitForHint(engine::Engine& engine, double now) {
     return m_hintUntil >= 0;
 }
 
+// Now and then: a press of any control that is up, the level's hint path, or a scribble.
+void AutoPlayer::PlayRandomly(engine::Engine& engine, double now) {
+    if (now < m_nextRandomAt) return;
+    m_nextRandomAt = now + 0.15 + 1.2 * engine::Random::Value();
+    const float choice = engine::Random::Value();
+    const auto controls = autoplay::PressableControls(engine.ActiveScene());
+    if (choice < 0.55f && !controls.empty()) {
+        const auto& control = controls[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(controls.size())))];
+        auto* rect = engine::RectTransform::Of(control.selectable->Object());
+        const engine::Vec2 at = rect ? rect->WorldRect().Center() : control.selectable->Object().Position().xy();
+        engine::Log::Info("random player: presses " + control.screen + "/" + control.name);
+        StartTap(at, now);
+        ++m_controlsPressed;
+        return;
+    }
+    const engine::Vec2 screen = engine.GetPlatform().ScreenSize();
+    if (choice < 0.8f) m_stroke = autoplay::StrokeThrough(autoplay::HintPathOnScreen(m_data), 4);
+    if (m_stroke.empty()) {
+        std::vector<engine::Vec2> points;
+        const int count = engine::Random::Range(2, 6);
+        for (int i = 0; i < count; ++i)
+            points.push_back({screen.x * engine::Random::Value(), screen.y * engine::Random::Value()});
+        m_stroke = autoplay::StrokeThrough(points, engine::Random::Range(1, 5));
+    }
+    ++m_strokes;
+}
+
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
     double now = engine.Time().UnscaledTime();
     auto& input = engine.Input();
+    if (m_policy == Policy::Random) {
+        if (!m_gameStarted || FeedPointer(input)) return;
+        PlayRandomly(engine, now);
+        FeedPointer(input);
+        return;
+    }
     if (FeedPointer(input)) {
         if (m_phase == Phase::Drawing && m_stroke.empty()) {
             m_phase = Phase::Judging;

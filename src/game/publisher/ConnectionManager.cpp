@@ -9,6 +9,7 @@
 #include "game/core/Animation.h"
 #include "game/core/EventManager.h"
 #include "game/publisher/IcmpEcho.h"
+#include "sdk/Tallo.h"
 
 namespace {
 constexpr const char* kAddressVariable = "DRAWFIX_PING_ADDRESS";
@@ -74,6 +75,11 @@ engine::Coroutine ConnectionManager::ConnectionChecker::PingCoroutine(std::strin
     // The answer always comes in a later frame, so a check started again in the same
     // frame replaces this one even when the loopback reply is already back.
     co_await engine::NextFrame{};
+    // The SDK's network says the device is offline: no echo can come.
+    if (!Tallo::isOnline()) {
+        callback(false);
+        co_return;
+    }
     for (;;) {
         if (Clock::now() >= deadline) {
             echo.reset(); // cancels the request and releases its socket
