@@ -185,9 +185,11 @@ int RunGame(const Options& o) {
         player = std::make_unique<AutoPlayer>(*ProjectContext::Installer().m_eventManager,
                                               *ProjectContext::Installer().m_dataManager, policy,
                                               static_cast<int>(o.levels));
+        player->SetPreferred(o.autoplayPrefer);
+        player->SetAds(ProjectContext::Installer().m_talloController.get());
     }
     std::optional<autoplay::DeadEndWatch> deadEnds;
-    if (o.deadEndBound > 0) deadEnds.emplace(o.deadEndBound);
+    if (o.deadEndBound > 0) deadEnds.emplace(o.deadEndBound, ProjectContext::Installer().m_talloController.get());
     std::unique_ptr<MemoryProbe> memory;
     if (o.memoryEvery > 0)
         memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, static_cast<int>(o.memoryEvery));
@@ -215,6 +217,7 @@ int RunGame(const Options& o) {
         if (deadEnds) deadEnds->AfterFrame(engine, *ProjectContext::Installer().m_dataManager);
         if (engine.QuitRequested()) break;
     }
+    if (deadEnds) deadEnds->Finish();
     if (deadEnds)
         std::printf("dead ends: %d; longest wait %.1f s; at the end: %s\n", deadEnds->DeadEnds(),
                     deadEnds->LongestWait(), deadEnds->Last().how.c_str());

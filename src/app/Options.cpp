@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -35,6 +36,7 @@ const char* UsageText() {
            "  --autoplay              the scripted player plays level after level\n"
            "  --autoplay-policy P     good (every line good), mixed (some bad lines first) or random\n"
            "                          (any shown control, random strokes; seeded by --seed)\n"
+           "  --autoplay-prefer A,B   with --autoplay: press these buttons once each when they are up\n"
            "  --check-dead-ends S     log an error when for S seconds of game time nothing can be\n"
            "                          pressed or drawn, and print how the run ended\n"
            "  --levels N              with --autoplay: stop after N solved levels\n"
@@ -115,6 +117,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!ParseInt(v, o.levels) || o.levels < 0 || o.levels > 1000000000) {
                 error = "--levels needs a whole number from 0 to 1000000000, not '" + v + "'";
                 return std::nullopt;
+            }
+        } else if (a == "--autoplay-prefer") {
+            if (!value(v)) return std::nullopt;
+            for (size_t start = 0; start <= v.size();) {
+                size_t comma = std::min(v.find(',', start), v.size());
+                if (comma > start) o.autoplayPrefer.push_back(v.substr(start, comma - start));
+                start = comma + 1;
             }
         } else if (a == "--check-dead-ends") {
             if (!value(v)) return std::nullopt;

@@ -49,7 +49,7 @@ void TalloAdNetwork::Start(const TalloSdkSettings& settings, Reporter reporter) 
     m_reporter = std::move(reporter);
     m_random.seed(settings.adSeed ? settings.adSeed : std::random_device{}());
     m_started = true;
-    m_online = settings.online;
+    m_online = settings.connection != "offline";
     m_engine = nullptr;
     for (auto format : {TalloAdFormat::Rewarded, TalloAdFormat::Interstitial, TalloAdFormat::Banner})
         SlotOf(format).settings = settings.Format(format);

@@ -106,7 +106,12 @@ TalloSdkSettings TalloSdkSettings::FromJson(const Json& document, std::vector<st
     remote.Integer("maxBytes", s.remoteMaxBytes, 256, 1024 * 1024);
     remote.Number("refreshSeconds", s.remoteRefreshSeconds, 0, 7 * 24 * 3600);
 
-    root.Section("network").Bool("online", s.online);
+    auto network = root.Section("network");
+    network.String("connection", s.connection, 16);
+    if (s.connection != "device" && s.connection != "online" && s.connection != "offline") {
+        network.Problem("connection");
+        s.connection = "device";
+    }
 
     auto ads = root.Section("ads");
     ads.Integer("seed", s.adSeed, 0, 9007199254740991.0);

@@ -36,8 +36,9 @@ struct TalloSdkSettings {
     size_t remoteMaxBytes = 64 * 1024;
     double remoteRefreshSeconds = 0; // 0: fetched once at start-up
 
-    // The network as the SDK finds it: offline, no ad loads and the device has no connection.
-    bool online = true;
+    // The network: "device" (the game's connection check asks the device), or "online" or
+    // "offline" as the SDK's own network says; offline no ad loads.
+    std::string connection = "device";
 
     uint64_t adSeed = 0; // 0: a fresh seed every run
     TalloAdFormatSettings rewarded{true, 1.0, 2.0, 5.0, 30.0, false, 0};

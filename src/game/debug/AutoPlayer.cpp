@@ -14,6 +14,7 @@
 #include "game/drawing/HintComponent.h"
 #include "game/debug/ScreenButtons.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/publisher/TalloController.h"
 #include "game/ui/ButtonController.h"
 
 namespace autoplay {
@@ -186,11 +187,24 @@ bool AutoPlayer::FeedPointer(engine::Input& input) {
 
 bool AutoPlayer::PressScreens(engine::Engine& engine, double now) {
     if (now - m_lastTap < kTapGap) return false;
+    if (m_ads && m_ads->IsRewardAwaited()) {
+        if (m_awaitingSince < 0) m_awaitingSince = now;
+        if (now - m_awaitingSince < kHintPatience) return true;
+    } else {
+        m_awaitingSince = -1;
+    }
+    for (auto it = m_preferred.begin(); it != m_preferred.end(); ++it)
+        if (auto* wanted = autoplay::FrontButton(engine.ActiveScene(), {*it})) {
+            m_preferred.erase(it);
+            m_pressedSinceLevel.insert(wanted);
+            StartTap(autoplay::ButtonCentre(*wanted), now);
+            return true;
+        }
     auto* button = autoplay::FrontButton(engine.ActiveScene(), kOnwardButtons);
     if (!button) return false;
     // Pressed before and back again: what it offered did not happen. Turn it down.
     if (m_pressedSinceLevel.count(button))
-        if (auto* decline = autoplay::FrontButton(engine.ActiveScene(), kDeclineButtons)) {
+        if (auto* decline = autoplay::ButtonBeside(engine.ActiveScene(), *button, kDeclineButtons)) {
             m_pressedSinceLevel.erase(button);
             button = decline;
             ++m_declined;

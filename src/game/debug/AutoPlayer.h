@@ -15,6 +15,7 @@
 class EventManager;
 class DataManager;
 class ButtonController;
+class TalloController;
 
 namespace autoplay {
 
@@ -57,6 +58,11 @@ public:
     int Solved() const { return m_solved; }
     // Done once the last level to solve has been finished (its next level is on its way).
     bool Done() const { return m_levelsToSolve >= 0 && m_finished >= m_levelsToSolve; }
+    // Buttons pressed, each once in the run, before the ones that move the game on
+    // (the win screen's "Replay", say), to take the offers behind them.
+    void SetPreferred(std::vector<std::string> names) { m_preferred = std::move(names); }
+    // A person waits for the answer to a video asked for (a connection check, a retry).
+    void SetAds(const TalloController* ads) { m_ads = ads; }
     int ControlsPressed() const { return m_controlsPressed; }
     int Strokes() const { return m_strokes; }
     int Declined() const { return m_declined; }
@@ -95,6 +101,9 @@ private:
     bool m_hintPressed = false;
     std::deque<autoplay::PointerFrame> m_stroke;
     std::set<const ButtonController*> m_pressedSinceLevel; // a press that came back was refused
+    std::vector<std::string> m_preferred;
+    const TalloController* m_ads = nullptr;
+    double m_awaitingSince = -1;
     int m_controlsPressed = 0;
     int m_strokes = 0;
     int m_declined = 0;

@@ -124,6 +124,14 @@ ButtonController* FrontButton(engine::Scene& scene, const std::vector<std::strin
     return nullptr;
 }
 
+ButtonController* ButtonBeside(engine::Scene& scene, const ButtonController& button, const std::vector<std::string>& names) {
+    engine::SceneObject* root = &button.Object();
+    while (root->Parent()) root = root->Parent();
+    for (const auto& name : names)
+        if (auto* found = FindIn(*root, name); found && found != &button) return found;
+    return FrontButton(scene, names);
+}
+
 bool ModalScreenShown(engine::Scene& scene) {
     auto shown = ShownScreens(scene);
     return std::any_of(shown.begin(), shown.end(), [](auto* s) { return s->m_blockDraw; });

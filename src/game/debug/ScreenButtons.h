@@ -29,6 +29,8 @@ ButtonController* FindShownButton(engine::Scene& scene, const std::string& name)
 // The first of names on the front-most shown screen holding one of them. A shown screen
 // that blocks drawing covers everything behind it: when it holds none, there is none.
 ButtonController* FrontButton(engine::Scene& scene, const std::vector<std::string>& names);
+// The first of names on the same screen as button, else on the front-most shown screen.
+ButtonController* ButtonBeside(engine::Scene& scene, const ButtonController& button, const std::vector<std::string>& names);
 // Whether a shown screen that blocks drawing is up.
 bool ModalScreenShown(engine::Scene& scene);
 // Screens on screen (shown, or made visible and interactive at once), front first.

@@ -71,13 +71,14 @@ engine::Coroutine ConnectionManager::ConnectionChecker::PingCoroutine(std::strin
     // and a paused game must not stall it either.
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(timeout));
-    auto echo = std::make_unique<IcmpEcho>(address, timeout);
+    // The SDK's network settings may say how the connection is: nothing is sent then.
+    const auto known = Tallo::knownConnection();
+    auto echo = known ? nullptr : std::make_unique<IcmpEcho>(address, timeout);
     // The answer always comes in a later frame, so a check started again in the same
     // frame replaces this one even when the loopback reply is already back.
     co_await engine::NextFrame{};
-    // The SDK's network says the device is offline: no echo can come.
-    if (!Tallo::isOnline()) {
-        callback(false);
+    if (known) {
+        callback(*known);
         co_return;
     }
     for (;;) {
