@@ -103,6 +103,13 @@ int RunGame(const Options& o) {
     }
     long long frameLimit = o.frames;
     double secondsLimit = o.seconds;
+    // A headless shot with nothing else to end the run: the last frame of a short run.
+    constexpr double kShotSeconds = 10;
+    if (!frontend.Windowed() && !o.screenshot.empty() && frameLimit < 0 && secondsLimit < 0 &&
+        o.screenshotAtFrame < 0 && !(o.autoplay && o.levels > 0)) {
+        secondsLimit = kShotSeconds;
+        engine::Log::Info("No limit given: the screenshot is taken after 10 s of game time.");
+    }
 
     autoplay::RegisterScriptCommands();
     std::optional<engine::headless::InputScript> script;
@@ -207,6 +214,10 @@ int RunGame(const Options& o) {
         if (player) {
             player->BeforeFrame(engine);
             if (player->Done()) engine.RequestQuit();
+            if (player->Stalled()) {
+                engine::Log::Error("The scripted player found no level to play for a long time; the run ends.");
+                engine.RequestQuit();
+            }
         }
         if (frontend.Windowed())
             engine.Step();

@@ -113,6 +113,8 @@ constexpr double kLookAtStars = 1.8;
 constexpr double kTapGap = 0.4;
 // How long a wanted hint is waited for: its button's delay, or a video and the coin screens.
 constexpr double kHintPatience = 25.0;
+// No level in this long (unscaled seconds; a challenge and every offer take less): nothing can be played.
+constexpr double kNothingToPlay = 180.0;
 // The buttons that move the game on, in the order they are preferred on one screen:
 // the logo's play, the home screen's draw, the win screen's next, the coin screens, and
 // any popup's close.
@@ -140,6 +142,7 @@ void AutoPlayer::OnGameLoaded() { m_gameLoaded = true; }
 
 void AutoPlayer::OnLevelStarted() {
     ++m_levelsStarted;
+    m_lastLevelAt = engine::Engine::Get().Time().UnscaledTime();
     m_badLinesThisLevel = 0;
     m_hintUntil = -1;
     m_hintPressed = false;
@@ -258,6 +261,8 @@ void AutoPlayer::PlayRandomly(engine::Engine& engine, double now) {
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
     double now = engine.Time().UnscaledTime();
     auto& input = engine.Input();
+    if (m_lastLevelAt < 0) m_lastLevelAt = now;
+    if (m_policy != Policy::Random && now - m_lastLevelAt > kNothingToPlay) m_stalled = true;
     if (m_policy == Policy::Random) {
         if (!m_gameStarted || FeedPointer(input)) return;
         PlayRandomly(engine, now);

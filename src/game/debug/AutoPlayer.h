@@ -63,6 +63,8 @@ public:
     void SetPreferred(std::vector<std::string> names) { m_preferred = std::move(names); }
     // A person waits for the answer to a video asked for (a connection check, a retry).
     void SetAds(const TalloController* ads) { m_ads = ads; }
+    // No level has started for a long time (none can be played): the run should end.
+    bool Stalled() const { return m_stalled; }
     int ControlsPressed() const { return m_controlsPressed; }
     int Strokes() const { return m_strokes; }
     int Declined() const { return m_declined; }
@@ -104,6 +106,8 @@ private:
     std::vector<std::string> m_preferred;
     const TalloController* m_ads = nullptr;
     double m_awaitingSince = -1;
+    double m_lastLevelAt = -1;
+    bool m_stalled = false;
     int m_controlsPressed = 0;
     int m_strokes = 0;
     int m_declined = 0;
