@@ -27,7 +27,8 @@ WayOn LookForWayOn(engine::Engine& engine, const DataManager& data) {
         return {true, how};
     }
     std::string shown;
-    for (auto* screen : ShownScreens(scene)) shown += (shown.empty() ? "" : ", ") + screen->Object().Name();
+    for (auto* screen : ShownScreens(scene))
+        shown += (shown.empty() ? "" : ", ") + screen->Object().Name();
     return {false, "no control on " + (shown.empty() ? std::string("an empty screen") : shown)};
 }
 
@@ -48,15 +49,16 @@ void DeadEndWatch::FollowVideo(engine::Engine& engine, double now) {
     const double after = now - m_video->endedAt;
     if (after < kSettle || (!m_last.found && after <= m_bound)) return;
     std::printf("video %s retry %d on [%s]: %s after %.1f s\n", m_video->placement.c_str(), m_video->retries,
-                m_video->screens.c_str(), m_last.found ? m_last.how.c_str() : ("DEAD END, " + m_last.how).c_str(),
-                after);
+                m_video->screens.c_str(),
+                m_last.found ? m_last.how.c_str() : ("DEAD END, " + m_last.how).c_str(), after);
     m_video.reset();
 }
 
 void DeadEndWatch::Finish() {
     if (m_video)
         std::printf("video %s retry %d on [%s]: %s at the end of the run\n", m_video->placement.c_str(),
-                    m_video->retries, m_video->screens.c_str(), m_video->endedAt < 0 ? "still awaited" : m_last.how.c_str());
+                    m_video->retries, m_video->screens.c_str(),
+                    m_video->endedAt < 0 ? "still awaited" : m_last.how.c_str());
     m_video.reset();
 }
 

@@ -12,7 +12,7 @@
 namespace engine {
 class Scene;
 class Selectable;
-}
+} // namespace engine
 class ButtonController;
 namespace UI {
 class BaseUiController;
@@ -30,7 +30,8 @@ ButtonController* FindShownButton(engine::Scene& scene, const std::string& name)
 // that blocks drawing covers everything behind it: when it holds none, there is none.
 ButtonController* FrontButton(engine::Scene& scene, const std::vector<std::string>& names);
 // The first of names on the same screen as button, else on the front-most shown screen.
-ButtonController* ButtonBeside(engine::Scene& scene, const ButtonController& button, const std::vector<std::string>& names);
+ButtonController* ButtonBeside(engine::Scene& scene, const ButtonController& button,
+                               const std::vector<std::string>& names);
 // Whether a shown screen that blocks drawing is up.
 bool ModalScreenShown(engine::Scene& scene);
 // Screens on screen (shown, or made visible and interactive at once), front first.

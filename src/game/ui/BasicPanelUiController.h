@@ -1,7 +1,9 @@
 #pragma once
 // The always-visible top bar: the back button, which acts on the top-most shown
 // screen that registered back logic, and the coin counter, to which coin flights
-// fly.
+// fly. The back button is up only while a shown screen has a back action for it:
+// asked for before its screen registers, it comes with the registration, and a
+// level that leaves with no such screen left takes it away.
 //
 // Template fields (besides the screen's): "m_backButton", "m_coins" ("@path"),
 // "m_targetEffectPosition" ("@path" of the object coin flights end at),
@@ -43,6 +45,11 @@ private:
         std::weak_ptr<void> alive; // a destroyed screen is never chosen
         std::function<void()> onClickBack;
     };
+    // The shown registered screen a back click goes to; none when there is none.
+    const BackEntry* Candidate() const;
+    void ShowBackIfWanted();
+    void OnLevelHiding();
     std::vector<BackEntry> m_backFuncOfPanels;
+    bool m_backWanted = false;
     engine::Container* m_container = nullptr;
 };

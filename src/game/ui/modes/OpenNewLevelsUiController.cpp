@@ -37,6 +37,8 @@ void OpenNewLevelsUiController::Init() {
 
 void OpenNewLevelsUiController::Show() {
     BaseUiController::Show();
+    // No back button over the offer; a back press that comes anyway turns it down.
+    RegisterBackLogic(false);
     SetCanvasGroupValue(true, m_uiBeforeReward);
     SetCanvasGroupValue(false, m_uiLoading);
     if (m_unlockLevelsButton) m_unlockLevelsButton->ShowHideButton(true);

@@ -48,6 +48,7 @@ public:
     void OnUnlockLevelsClicked();
     void OnRewardWatched(bool watched);
     void OnDeclineClicked();
+    void OnClickBack() override { OnDeclineClicked(); }
     void ShowProgress();
     void SetLoadProgress(float progress);
     void Finish();

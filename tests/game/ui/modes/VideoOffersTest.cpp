@@ -21,7 +21,9 @@ struct Outcome {
     TalloAdFormatSettings video;
 };
 
-TalloAdFormatSettings Video() { return {true, 1.0, 0, 5.0, 2.0, false, 0}; }
+TalloAdFormatSettings Video() {
+    return {true, 1.0, 0, 5.0, 2.0, false, 0};
+}
 
 std::vector<Outcome> Unwatched() {
     auto declined = Video(), noFill = Video(), cancelled = Video(), failed = Video();
@@ -29,7 +31,9 @@ std::vector<Outcome> Unwatched() {
     noFill.fillRate = 0; // the world's connection check answers offline
     cancelled.cancelAfter = 0.5;
     failed.failAfter = 0.5;
-    return {{"declined", declined}, {"no fill, offline", noFill}, {"cancelled mid-video", cancelled},
+    return {{"declined", declined},
+            {"no fill, offline", noFill},
+            {"cancelled mid-video", cancelled},
             {"failed mid-video", failed}};
 }
 
@@ -67,8 +71,7 @@ std::vector<Offer> Offers() {
              w.events.ShowChallengeStart.Raise();
              return g_start->m_okButton;
          },
-         [](World&) { return !g_start->IsShowed(); },
-         [](World&) { return g_start->IsShowed(); }},
+         [](World&) { return !g_start->IsShowed(); }, [](World&) { return g_start->IsShowed(); }},
         {"challenge retry",
          [](World& w) {
              World::AddChallenge(*w.challenges, 0, 60, 3);
@@ -80,8 +83,7 @@ std::vector<Offer> Offers() {
              w.Seconds(1.5f);
              return g_end->m_retryButton;
          },
-         [](World&) { return !g_end->IsShowed(); },
-         [](World&) { return g_end->IsShowed(); }},
+         [](World&) { return !g_end->IsShowed(); }, [](World&) { return g_end->IsShowed(); }},
         {"bonus gift",
          [](World& w) {
              g_bonus = w.Screen<UI::BonusLevelUiController>("ui/screens/BonusLevel.json");
@@ -143,7 +145,8 @@ TEST(NewLevelsOfferDecline, TheDeclineButtonEndsTheOfferWithoutTheNewLevels) {
     Tallo::Ads().Configure(TalloAdFormat::Rewarded, refused);
     w.Seconds(0.5f);
     offer->m_unlockLevelsButton->Click();
-    EXPECT_FALSE(offer->m_declineButton->Visible() && offer->m_declineButton->Active()); // one answer at a time
+    EXPECT_FALSE(offer->m_declineButton->Visible() &&
+                 offer->m_declineButton->Active()); // one answer at a time
     w.Seconds(3.5f);
     ASSERT_TRUE(offer->m_declineButton->Visible() && offer->m_declineButton->Active());
     offer->m_declineButton->Click();
