@@ -8,6 +8,8 @@
 #include "ModeScreensWorld.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/modes/BonusLevelUiController.h"
+#include "game/ui/modes/BonusPackageOpenUiController.h"
+#include "game/ui/modes/BonusPackageUIController.h"
 #include "game/ui/modes/ChallengeEndUiController.h"
 #include "game/ui/modes/ChallengeStartUiController.h"
 #include "game/ui/modes/OpenNewLevelsUiController.h"
@@ -153,4 +155,28 @@ TEST(NewLevelsOfferDecline, TheDeclineButtonEndsTheOfferWithoutTheNewLevels) {
     EXPECT_EQ(declined, 1);
     EXPECT_FALSE(offer->IsShowed());
     EXPECT_FALSE(w.Saw("OnNewLevelsLoaded"));
+}
+
+// Once a package is won the choice is made: a tap on another package while the
+// opening screen comes up asks for no second video, and the decline does not fork
+// a second time.
+TEST(PackageChoice, AWonPackageTakesNoSecondChoice) {
+    World w;
+    ASSERT_TRUE(w.ok);
+    auto* packs = w.Screen<UI::BonusPackageUIController>("ui/screens/BonusPackage.json");
+    auto* opening = w.Screen<UI::BonusPackageOpenUiController>("ui/screens/BonusPackageOpen.json");
+    ASSERT_NE(packs, nullptr);
+    ASSERT_NE(opening, nullptr);
+    w.events.ShowPacks.Raise();
+    w.Seconds(3.5f);
+    packs->OnPackClicked(packs->m_packages[0]);
+    w.Seconds(2.5f); // the video, then the opening screen fades in
+    ASSERT_TRUE(w.Saw("PackageRewarded 40"));
+    const int videos = w.videos;
+    packs->OnPackClicked(packs->m_packages[2]);
+    packs->NoThanks();
+    w.Seconds(3);
+    EXPECT_EQ(w.videos, videos);
+    EXPECT_FALSE(w.Saw("OnForkFinished"));
+    EXPECT_TRUE(opening->IsShowed());
 }
