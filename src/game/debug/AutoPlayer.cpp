@@ -153,6 +153,7 @@ void AutoPlayer::OnLevelStarted() {
 }
 
 void AutoPlayer::OnLineGood() {
+    m_strokesUnjudged = 0;
     ++m_solved;
     m_phase = Phase::Finishing;
     m_phaseStart = engine::Engine::Get().Time().UnscaledTime();
@@ -161,6 +162,7 @@ void AutoPlayer::OnLineGood() {
 }
 
 void AutoPlayer::OnLineBad() {
+    m_strokesUnjudged = 0;
     double now = engine::Engine::Get().Time().UnscaledTime();
     ++m_badLinesThisLevel;
     // The mixed player asks for help after its bad line.
@@ -204,6 +206,11 @@ bool AutoPlayer::PressScreens(engine::Engine& engine, double now) {
             return true;
         }
     auto* button = autoplay::FrontButton(engine.ActiveScene(), kOnwardButtons);
+    // Nothing leads on and no level is up, or strokes bring no verdict (a menu left up
+    // over the level after a start turned down): go back.
+    const bool stuck = m_data.CurrentLevel().IsEmpty() || m_strokesUnjudged >= 2;
+    if (!button && stuck && now - m_lastTap > kFlowPatience)
+        button = autoplay::FrontButton(engine.ActiveScene(), {"Back"});
     if (!button) return false;
     // Pressed before and back again: what it offered did not happen. Turn it down.
     if (m_pressedSinceLevel.count(button))
@@ -306,7 +313,10 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine) {
         return;
     case Phase::Drawing:
     case Phase::Judging:
-        if (now - m_phaseStart > kFlowPatience) m_phase = Phase::Settling; // no verdict: draw again
+        if (now - m_phaseStart > kFlowPatience) { // no verdict: draw again
+            m_phase = Phase::Settling;
+            ++m_strokesUnjudged;
+        }
         return;
     case Phase::Finishing:
         // A person looks at the stars before moving on.

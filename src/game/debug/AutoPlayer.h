@@ -108,6 +108,7 @@ private:
     double m_awaitingSince = -1;
     double m_lastLevelAt = -1;
     bool m_stalled = false;
+    int m_strokesUnjudged = 0; // strokes in a row that brought no verdict
     int m_controlsPressed = 0;
     int m_strokes = 0;
     int m_declined = 0;

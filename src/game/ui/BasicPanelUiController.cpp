@@ -40,16 +40,15 @@ void BasicPanelUiController::Init() {
     header.BackButtonVisible.Subscribe(this, &BasicPanelUiController::SetButtonVisibleState);
     header.SetBackButtonLogic.Subscribe(this, &BasicPanelUiController::SetButtonLogic);
     header.PlayCoinsFlightEffect.Subscribe(this, &BasicPanelUiController::PlayCoinEffect);
-    for (auto* set : {m_events->NormalGameEvents.get(), m_events->ChallengeGameEvents.get()})
-        if (set) set->OnHideLevel.Subscribe(this, &BasicPanelUiController::OnLevelHiding);
 }
 
 void BasicPanelUiController::ShowBackIfWanted() {
     if (m_backButton && m_backWanted && Candidate()) m_backButton->ShowHideButtonInstant(true);
 }
 
-void BasicPanelUiController::OnLevelHiding() {
-    if (!Candidate()) SetButtonVisibleState(false);
+void BasicPanelUiController::Update() {
+    // The screen it would act on may have gone (hidden, destroyed) since it came up.
+    if (m_backButton && m_backButton->Visible() && !Candidate()) m_backButton->ShowHideButtonInstant(false);
 }
 
 void BasicPanelUiController::SetButtonVisibleState(bool value) {

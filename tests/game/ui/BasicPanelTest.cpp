@@ -152,18 +152,18 @@ TEST_F(BackRouting, TheBarIsVisibleAndTheScreensSetItsBackButton) {
 }
 
 // A back button with nothing to go back from is not offered: asked for with no shown
-// screen that has back logic it stays away, and a level that leaves after its
-// screen has gone takes it away (a bonus level given up).
+// screen that has back logic it stays away, and it goes in the frame its screen goes
+// (a bonus level given up).
 TEST_F(BackRouting, TheBackButtonIsUpOnlyWhileAShownScreenHasABackAction) {
     events.HeaderPanelEvents->BackButtonVisible.Raise(true);
     EXPECT_FALSE(panel->m_backButton->Visible());
     auto* s = Screen("Bonus", 0);
     s->Show();
     EXPECT_TRUE(panel->m_backButton->Visible());
-    events.NormalGameEvents->OnHideLevel.Raise(); // its screen is still up: the button stays
+    engine.StepVirtual(); // its screen is still up: the button stays
     EXPECT_TRUE(panel->m_backButton->Visible());
     s->Hide();
-    events.NormalGameEvents->OnHideLevel.Raise();
+    engine.StepVirtual();
     EXPECT_FALSE(panel->m_backButton->Visible());
     events.HeaderPanelEvents->BackButtonVisible.Raise(true);
     EXPECT_FALSE(panel->m_backButton->Visible());
