@@ -27,6 +27,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventTrace.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/DeadEndWatch.h"
 #include "game/debug/FPS.h"
 #include "game/levels/LevelConfig.h"
 #include "game/effects/pool/EffectManager.h"
@@ -104,6 +105,13 @@ int RunGame(const Options& o) {
     }
     long long frameLimit = o.frames;
     double secondsLimit = o.seconds;
+    // A headless shot with nothing else to end the run: the last frame of a short run.
+    constexpr double kShotSeconds = 10;
+    if (!frontend.Windowed() && !o.screenshot.empty() && frameLimit < 0 && secondsLimit < 0 &&
+        o.screenshotAtFrame < 0 && !(o.autoplay && o.levels > 0)) {
+        secondsLimit = kShotSeconds;
+        engine::Log::Info("No limit given: the screenshot is taken after 10 s of game time.");
+    }
 
     autoplay::RegisterScriptCommands();
     std::optional<engine::headless::InputScript> script;
@@ -186,17 +194,24 @@ int RunGame(const Options& o) {
     autoplay::SetScriptData(ProjectContext::Installer().m_dataManager.get());
     std::unique_ptr<AutoPlayer> player;
     if (o.autoplay) {
-        auto policy = o.autoplayPolicy == "mixed" ? AutoPlayer::Policy::Mixed : AutoPlayer::Policy::Good;
+        auto policy = o.autoplayPolicy == "mixed"    ? AutoPlayer::Policy::Mixed
+                      : o.autoplayPolicy == "random" ? AutoPlayer::Policy::Random
+                                                     : AutoPlayer::Policy::Good;
         player = std::make_unique<AutoPlayer>(*ProjectContext::Installer().m_eventManager,
                                               *ProjectContext::Installer().m_dataManager, policy,
                                               static_cast<int>(o.levels));
+        player->SetPreferred(o.autoplayPrefer);
+        player->SetAds(ProjectContext::Installer().m_talloController.get());
     }
+    std::optional<autoplay::DeadEndWatch> deadEnds;
+    if (o.deadEndBound > 0) deadEnds.emplace(o.deadEndBound, ProjectContext::Installer().m_talloController.get());
     std::unique_ptr<MemoryProbe> memory;
     if (o.memoryEvery > 0)
         memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, static_cast<int>(o.memoryEvery));
 
     engine.RegisterScene("Demo", BuildDemoScene);
     engine.LoadSceneAsync(o.demoScene ? "Demo" : "Loading");
+    long long framesRun = 0;
     for (long long frame = 0;; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (secondsLimit >= 0 && engine.Time().GameTime() >= secondsLimit - 1e-9) break;
@@ -207,14 +222,27 @@ int RunGame(const Options& o) {
         if (player) {
             player->BeforeFrame(engine);
             if (player->Done()) engine.RequestQuit();
+            if (player->Stalled()) {
+                engine::Log::Error("The scripted player found no level to play for a long time; the run ends.");
+                engine.RequestQuit();
+            }
         }
         if (frontend.Windowed())
             engine.Step();
         else
             engine.StepVirtual();
         frontend.EndFrame(engine, frame + 1);
+        framesRun = frame + 1;
+        if (deadEnds) deadEnds->AfterFrame(engine, *ProjectContext::Installer().m_dataManager);
         if (engine.QuitRequested() || QuitSignal()) break;
     }
+    if (deadEnds) deadEnds->Finish();
+    if (deadEnds)
+        std::printf("dead ends: %d; longest wait %.1f s; at the end: %s\n", deadEnds->DeadEnds(),
+                    deadEnds->LongestWait(), deadEnds->Last().how.c_str());
+    if (player && o.autoplayPolicy == "random")
+        std::printf("random player: seed %lld, %lld frames, %.0f s of game time, %d controls pressed, %d strokes\n",
+                    o.seed, framesRun, engine.Time().GameTime(), player->ControlsPressed(), player->Strokes());
     frontend.Finish(engine);
     engine.DrainWorker();
     trace.reset();

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -33,7 +34,11 @@ const char* UsageText() {
            "  --generated DIR         the generated assets folder (default: the same places)\n"
            "  --log FILE              append the engine log to FILE\n"
            "  --autoplay              the scripted player plays level after level\n"
-           "  --autoplay-policy P     good (every line good) or mixed (some bad lines first)\n"
+           "  --autoplay-policy P     good (every line good), mixed (some bad lines first) or random\n"
+           "                          (any shown control, random strokes; seeded by --seed)\n"
+           "  --autoplay-prefer A,B   with --autoplay: press these buttons once each when they are up\n"
+           "  --check-dead-ends S     log an error when for S seconds of game time nothing can be\n"
+           "                          pressed or drawn, and print how the run ended\n"
            "  --levels N              with --autoplay: stop after N solved levels\n"
            "  --level N               start on level N (as shown, 1 = the first): stores it as the\n"
            "                          current level, as if the levels before it were solved\n"
@@ -105,8 +110,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.listLevels = true;
         } else if (a == "--autoplay-policy") {
             if (!value(o.autoplayPolicy)) return std::nullopt;
-            if (o.autoplayPolicy != "good" && o.autoplayPolicy != "mixed") {
-                error = "--autoplay-policy is good or mixed, not '" + o.autoplayPolicy + "'";
+            if (o.autoplayPolicy != "good" && o.autoplayPolicy != "mixed" && o.autoplayPolicy != "random") {
+                error = "--autoplay-policy is good, mixed or random, not '" + o.autoplayPolicy + "'";
                 return std::nullopt;
             }
         } else if (a == "--levels") {
@@ -119,6 +124,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.startLevel) || o.startLevel < 1 || o.startLevel > 1000000000) {
                 error = "--level needs a whole number from 1 to 1000000000, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay-prefer") {
+            if (!value(v)) return std::nullopt;
+            for (size_t start = 0; start <= v.size();) {
+                size_t comma = std::min(v.find(',', start), v.size());
+                if (comma > start) o.autoplayPrefer.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
+        } else if (a == "--check-dead-ends") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.deadEndBound) || !(o.deadEndBound > 0) || o.deadEndBound > 3600) {
+                error = "--check-dead-ends needs seconds from 0 to 3600, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--memory-every") {

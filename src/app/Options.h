@@ -26,7 +26,9 @@ struct Options {
     bool debugButton = false;         // the settings panel shows its debug button
     bool showFps = false;             // the frame-time overlay in the game scene
     bool autoplay = false;            // the scripted player plays level after level
-    std::string autoplayPolicy = "good"; // good | mixed (some bad lines first)
+    std::string autoplayPolicy = "good"; // good | mixed (some bad lines first) | random
+    std::vector<std::string> autoplayPrefer; // buttons the scripted player presses once each, first
+    double deadEndBound = -1;         // log a dead end after this much game time without a way on (-1: off)
     long long levels = -1;            // with autoplay: stop after this many solved levels
     long long memoryEvery = 0;        // log the resident memory every N levels started (0: never)
     bool listLevels = false;          // print the current level sequence and exit

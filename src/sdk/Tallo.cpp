@@ -188,6 +188,10 @@ bool Tallo::showInterstitial(const std::string& placement, std::function<void()>
 void Tallo::showBanner() { State().ads.SetBannerRequested(true); }
 void Tallo::hideBanner() { State().ads.SetBannerRequested(false); }
 bool Tallo::isBannerVisible() { return State().ads.IsBannerVisible(); }
+std::optional<bool> Tallo::knownConnection() {
+    if (State().settings.connection == "device" && State().ads.Online()) return std::nullopt;
+    return State().ads.Online();
+}
 
 bool Tallo::showCustomRateAppPopup() {
     auto& s = State();

@@ -33,6 +33,9 @@ public:
     static void showBanner();
     static void hideBanner();
     static bool isBannerVisible();
+    // Whether the device has a connection when the SDK's network settings say so;
+    // nothing when the device is to be asked.
+    static std::optional<bool> knownConnection();
 
     // True when the game should show its own rate prompt now.
     static bool showCustomRateAppPopup();

@@ -49,6 +49,7 @@ void TalloAdNetwork::Start(const TalloSdkSettings& settings, Reporter reporter) 
     m_reporter = std::move(reporter);
     m_random.seed(settings.adSeed ? settings.adSeed : std::random_device{}());
     m_started = true;
+    m_online = settings.connection != "offline";
     m_engine = nullptr;
     for (auto format : {TalloAdFormat::Rewarded, TalloAdFormat::Interstitial, TalloAdFormat::Banner})
         SlotOf(format).settings = settings.Format(format);
@@ -65,7 +66,7 @@ void TalloAdNetwork::Configure(TalloAdFormat format, const TalloAdFormatSettings
 
 void TalloAdNetwork::BeginLoad(Slot& slot, double at) {
     const auto& s = slot.settings;
-    if (!m_started || !s.enabled || s.fillRate <= 0) {
+    if (!m_started || !m_online || !s.enabled || s.fillRate <= 0) {
         slot.state = Slot::State::Idle;
         return;
     }
@@ -114,6 +115,11 @@ bool TalloAdNetwork::BeginPlay(TalloAdFormat format, const std::string& placemen
     uint64_t play = ++m_play;
     if (m_reporter) m_reporter("ad_started", {{"format", FormatName(format)}, {"placement", placement}});
     engine::Engine::Get().Delay(slot.settings.duration, [this, play] { TimeUp(play); }, this);
+    // A close or a break before the time is up ends the ad without its reward.
+    const auto& s = slot.settings;
+    for (auto [after, failed] : {std::pair{s.cancelAfter, false}, std::pair{s.failAfter, true}})
+        if (after >= 0 && after < s.duration)
+            engine::Engine::Get().Delay(after, [this, play, failed] { EndEarly(play, failed); }, this);
     if (m_presenter) m_presenter->AdStarted(*m_playing);
     return true;
 }
@@ -146,6 +152,23 @@ void TalloAdNetwork::TimeUp(uint64_t play) {
     m_timeUp = true;
     if (m_presenter && m_presenter->WaitsForClose()) return;
     Close();
+}
+
+void TalloAdNetwork::EndEarly(uint64_t play, bool failed) {
+    if (play != m_play || !m_playing) return;
+    if (m_reporter)
+        m_reporter(failed ? "ad_failed" : "ad_cancelled",
+                   {{"format", FormatName(m_playing->format)}, {"placement", m_playing->placement}});
+    m_timeUp = false;
+    Finish(false);
+}
+
+void TalloAdNetwork::SetOnline(bool online) {
+    if (online == m_online) return;
+    m_online = online;
+    double now = Now();
+    for (auto* slot : {&m_rewarded, &m_interstitial, &m_banner}) BeginLoad(*slot, now);
+    Update();
 }
 
 void TalloAdNetwork::Close() {

@@ -37,6 +37,9 @@ public:
     // The presenter hears at once whether the banner and the cross-promotion panel
     // show, then of every change.
     void SetPresenter(std::shared_ptr<TalloAdPresenter> presenter);
+    // Offline nothing loads and a loaded ad is lost; back online every format loads again.
+    void SetOnline(bool online);
+    bool Online() const { return m_online; }
 
     bool IsAvailable(TalloAdFormat format);
     // onClose(earned) once when the video closes; false on the next frame when none can play.
@@ -67,10 +70,12 @@ private:
     void Advance(Slot& slot);
     bool BeginPlay(TalloAdFormat format, const std::string& placement);
     void TimeUp(uint64_t play);
+    void EndEarly(uint64_t play, bool failed);
     void Finish(bool earned);
     double Now();
 
     bool m_started = false;
+    bool m_online = true;
     Reporter m_reporter;
     std::shared_ptr<TalloAdPresenter> m_presenter;
     bool m_crossPromotion = false;

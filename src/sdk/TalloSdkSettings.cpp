@@ -74,6 +74,8 @@ void ReadFormat(const Reader& r, TalloAdFormatSettings& f) {
     r.Bool("skip", f.skip);
     r.Number("minInterval", f.minInterval, 0, kHour);
     r.Number("closableAfter", f.closableAfter, 0, kHour);
+    r.Number("cancelAfter", f.cancelAfter, -1, kHour);
+    r.Number("failAfter", f.failAfter, -1, kHour);
 }
 
 } // namespace
@@ -104,6 +106,13 @@ TalloSdkSettings TalloSdkSettings::FromJson(const Json& document, std::vector<st
     remote.Integer("timeoutMs", s.remoteTimeoutMs, 50, 10000);
     remote.Integer("maxBytes", s.remoteMaxBytes, 256, 1024 * 1024);
     remote.Number("refreshSeconds", s.remoteRefreshSeconds, 0, 7 * 24 * 3600);
+
+    auto network = root.Section("network");
+    network.String("connection", s.connection, 16);
+    if (s.connection != "device" && s.connection != "online" && s.connection != "offline") {
+        network.Problem("connection");
+        s.connection = "device";
+    }
 
     auto ads = root.Section("ads");
     ads.Integer("seed", s.adSeed, 0, 9007199254740991.0);

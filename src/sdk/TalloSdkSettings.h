@@ -18,6 +18,10 @@ struct TalloAdFormatSettings {
     bool skip = false;       // rewarded: the player skips the video, so it earns nothing
     double minInterval = 0;  // seconds from the end of one ad of this format to the next
     double closableAfter = 0; // rewarded: seconds before the player may close it, forfeiting the reward
+    // Seconds into a full-screen ad at which the player closes it (a rewarded video then
+    // earns nothing), or at which it breaks off with an error; -1: never.
+    double cancelAfter = -1;
+    double failAfter = -1;
 };
 
 // When interstitials may come, so that they never crowd a player: none before a
@@ -41,6 +45,10 @@ struct TalloSdkSettings {
     int remoteTimeoutMs = 1500;
     size_t remoteMaxBytes = 64 * 1024;
     double remoteRefreshSeconds = 0; // 0: fetched once at start-up
+
+    // The network: "device" (the game's connection check asks the device), or "online" or
+    // "offline" as the SDK's own network says; offline no ad loads.
+    std::string connection = "device";
 
     uint64_t adSeed = 0; // 0: a fresh seed every run
     TalloAdFormatSettings rewarded{true, 1.0, 2.0, 5.0, 15.0, false, 0, 5.0};

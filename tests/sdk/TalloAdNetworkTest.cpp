@@ -204,3 +204,38 @@ TEST_F(AdPacing, AHouseVideoLastsFifteenSecondsAndMayBeClosedAfterFiveUnrewarded
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(earned);
 }
+
+// The outcomes a tester can force: the player closes the video part-way, or it breaks
+// off part-way; either way it closes once, early, without the reward, and the next
+// video loads.
+TEST_F(AdNetwork, AVideoClosedOrBrokenOffPartWayEndsEarlyWithoutItsReward) {
+    for (bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken off" : "closed");
+        TalloAdFormatSettings video{true, 1.0, 0, 1, 2.0, false, 0};
+        (broken ? video.failAfter : video.cancelAfter) = 0.5;
+        Tallo::Ads().Configure(TalloAdFormat::Rewarded, video);
+        engine.RunSeconds(0.1);
+        std::vector<bool> closes;
+        Tallo::showRewarded("p", [&](bool earned) { closes.push_back(earned); });
+        engine.RunSeconds(0.4);
+        EXPECT_TRUE(closes.empty());
+        engine.RunSeconds(0.2);
+        EXPECT_EQ(closes, std::vector<bool>{false});
+        engine.RunSeconds(3); // past the full duration: no second close
+        EXPECT_EQ(closes, std::vector<bool>{false});
+        EXPECT_TRUE(Tallo::isRewardedAvailable("p"));
+    }
+}
+
+// Offline nothing loads and the connection is known to be off; back online the ads load again.
+TEST_F(AdNetwork, OfflineNothingLoadsAndTheConnectionIsKnownToBeOff) {
+    EXPECT_EQ(Tallo::knownConnection(), std::nullopt); // the device is asked
+    Set(TalloAdFormat::Rewarded, 1.0, 0.2);
+    Tallo::Ads().SetOnline(false);
+    engine.RunSeconds(2);
+    EXPECT_FALSE(Tallo::isRewardedAvailable("p"));
+    EXPECT_EQ(Tallo::knownConnection(), std::optional<bool>(false));
+    Tallo::Ads().SetOnline(true);
+    engine.RunSeconds(0.3);
+    EXPECT_TRUE(Tallo::isRewardedAvailable("p"));
+}

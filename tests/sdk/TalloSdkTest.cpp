@@ -143,11 +143,14 @@ TEST_F(Sdk, InvalidSettingsAreNamedAndTheirDefaultsUsed) {
     settings["remoteSwitches"] = {{"url", "file:///etc/passwd"}, {"timeoutMs", "fast"}};
     settings["strings"] = {{"folder", "../../etc"}};
     settings["analytics"] = 5;
+    settings["ads"]["rewarded"]["cancelAfter"] = -2;
+    settings["network"] = {{"connection", "sometimes"}};
     ASSERT_TRUE(Start(settings));
     for (const char* name : {"ads.rewarded.fillRate", "remoteSwitches.url", "remoteSwitches.timeoutMs", "strings.folder",
-                             "analytics"})
+                             "analytics", "ads.rewarded.cancelAfter", "network.connection"})
         EXPECT_TRUE(engine::Log::Contains(std::string("SDK setting '") + name + "' is not valid")) << name;
     EXPECT_TRUE(Tallo::isRewardedAvailable("p")); // the other rewarded settings still apply
+    EXPECT_EQ(Tallo::knownConnection(), std::nullopt); // the device is asked, as by default
 }
 
 TEST_F(Sdk, CrossPromotionPanelState) {

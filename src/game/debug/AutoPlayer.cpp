@@ -4,6 +4,9 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/headless/InputScript.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
@@ -11,6 +14,7 @@
 #include "game/drawing/HintComponent.h"
 #include "game/debug/ScreenButtons.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/publisher/TalloController.h"
 #include "game/ui/ButtonController.h"
 
 namespace autoplay {
@@ -109,11 +113,15 @@ constexpr double kLookAtStars = 1.8;
 constexpr double kTapGap = 0.4;
 // How long a wanted hint is waited for: its button's delay, or a video and the coin screens.
 constexpr double kHintPatience = 25.0;
+// No level in this long (unscaled seconds; a challenge and every offer take less): nothing can be played.
+constexpr double kNothingToPlay = 180.0;
 // The buttons that move the game on, in the order they are preferred on one screen:
 // the logo's play, the home screen's draw, the win screen's next, the coin screens, and
 // any popup's close.
 const std::vector<std::string> kOnwardButtons = {"Play", "Draw", "Next", "CollectNext", "Collect", "Watch", "Get", "Close"};
 const std::vector<std::string> kHintButton = {"Hint"};
+// What a person presses to turn down an offer whose video could not be watched.
+const std::vector<std::string> kDeclineButtons = {"Skip", "GiveUp", "Close", "Back"};
 } // namespace
 
 AutoPlayer::AutoPlayer(EventManager& events, DataManager& data, Policy policy, int levelsToSolve)
@@ -134,15 +142,18 @@ void AutoPlayer::OnGameLoaded() { m_gameLoaded = true; }
 
 void AutoPlayer::OnLevelStarted() {
     ++m_levelsStarted;
+    m_lastLevelAt = engine::Engine::Get().Time().UnscaledTime();
     m_badLinesThisLevel = 0;
     m_hintUntil = -1;
     m_hintPressed = false;
     m_phase = Phase::Settling;
     m_phaseStart = engine::Engine::Get().Time().UnscaledTime();
     m_stroke.clear();
+    m_pressedSinceLevel.clear();
 }
 
 void AutoPlayer::OnLineGood() {
+    m_strokesUnjudged = 0;
     ++m_solved;
     m_phase = Phase::Finishing;
     m_phaseStart = engine::Engine::Get().Time().UnscaledTime();
@@ -151,6 +162,7 @@ void AutoPlayer::OnLineGood() {
 }
 
 void AutoPlayer::OnLineBad() {
+    m_strokesUnjudged = 0;
     double now = engine::Engine::Get().Time().UnscaledTime();
     ++m_badLinesThisLevel;
     // The mixed player asks for help after its bad line.
@@ -180,8 +192,34 @@ bool AutoPlayer::FeedPointer(engine::Input& input) {
 
 bool AutoPlayer::PressScreens(engine::Engine& engine, double now) {
     if (now - m_lastTap < kTapGap) return false;
+    if (m_ads && m_ads->IsRewardAwaited()) {
+        if (m_awaitingSince < 0) m_awaitingSince = now;
+        if (now - m_awaitingSince < kHintPatience) return true;
+    } else {
+        m_awaitingSince = -1;
+    }
+    for (auto it = m_preferred.begin(); it != m_preferred.end(); ++it)
+        if (auto* wanted = autoplay::FrontButton(engine.ActiveScene(), {*it})) {
+            m_preferred.erase(it);
+            m_pressedSinceLevel.insert(wanted);
+            StartTap(autoplay::ButtonCentre(*wanted), now);
+            return true;
+        }
     auto* button = autoplay::FrontButton(engine.ActiveScene(), kOnwardButtons);
+    // Nothing leads on and no level is up, or strokes bring no verdict (a menu left up
+    // over the level after a start turned down): go back.
+    const bool stuck = m_data.CurrentLevel().IsEmpty() || m_strokesUnjudged >= 2;
+    if (!button && stuck && now - m_lastTap > kFlowPatience)
+        button = autoplay::FrontButton(engine.ActiveScene(), {"Back"});
     if (!button) return false;
+    // Pressed before and back again: what it offered did not happen. Turn it down.
+    if (m_pressedSinceLevel.count(button))
+        if (auto* decline = autoplay::ButtonBeside(engine.ActiveScene(), *button, kDeclineButtons)) {
+            m_pressedSinceLevel.erase(button);
+            button = decline;
+            ++m_declined;
+        }
+    m_pressedSinceLevel.insert(button);
     StartTap(autoplay::ButtonCentre(*button), now);
     return true;
 }
@@ -200,9 +238,44 @@ bool AutoPlayer::WaitForHint(engine::Engine& engine, double now) {
     return m_hintUntil >= 0;
 }
 
+// Now and then: a press of any control that is up, the level's hint path, or a scribble.
+void AutoPlayer::PlayRandomly(engine::Engine& engine, double now) {
+    if (now < m_nextRandomAt) return;
+    m_nextRandomAt = now + 0.15 + 1.2 * engine::Random::Value();
+    const float choice = engine::Random::Value();
+    const auto controls = autoplay::PressableControls(engine.ActiveScene());
+    if (choice < 0.55f && !controls.empty()) {
+        const auto& control = controls[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(controls.size())))];
+        auto* rect = engine::RectTransform::Of(control.selectable->Object());
+        const engine::Vec2 at = rect ? rect->WorldRect().Center() : control.selectable->Object().Position().xy();
+        engine::Log::Info("random player: presses " + control.screen + "/" + control.name);
+        StartTap(at, now);
+        ++m_controlsPressed;
+        return;
+    }
+    const engine::Vec2 screen = engine.GetPlatform().ScreenSize();
+    if (choice < 0.8f) m_stroke = autoplay::StrokeThrough(autoplay::HintPathOnScreen(m_data), 4);
+    if (m_stroke.empty()) {
+        std::vector<engine::Vec2> points;
+        const int count = engine::Random::Range(2, 6);
+        for (int i = 0; i < count; ++i)
+            points.push_back({screen.x * engine::Random::Value(), screen.y * engine::Random::Value()});
+        m_stroke = autoplay::StrokeThrough(points, engine::Random::Range(1, 5));
+    }
+    ++m_strokes;
+}
+
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
     double now = engine.Time().UnscaledTime();
     auto& input = engine.Input();
+    if (m_lastLevelAt < 0) m_lastLevelAt = now;
+    if (m_policy != Policy::Random && now - m_lastLevelAt > kNothingToPlay) m_stalled = true;
+    if (m_policy == Policy::Random) {
+        if (!m_gameStarted || FeedPointer(input)) return;
+        PlayRandomly(engine, now);
+        FeedPointer(input);
+        return;
+    }
     if (FeedPointer(input)) {
         if (m_phase == Phase::Drawing && m_stroke.empty()) {
             m_phase = Phase::Judging;
@@ -240,7 +313,10 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine) {
         return;
     case Phase::Drawing:
     case Phase::Judging:
-        if (now - m_phaseStart > kFlowPatience) m_phase = Phase::Settling; // no verdict: draw again
+        if (now - m_phaseStart > kFlowPatience) { // no verdict: draw again
+            m_phase = Phase::Settling;
+            ++m_strokesUnjudged;
+        }
         return;
     case Phase::Finishing:
         // A person looks at the stars before moving on.

@@ -3,6 +3,7 @@
 // the first dot, through the dots over several frames, up), and moves on to the
 // next level. Headless runs and tests use it to play the real game.
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 class EventManager;
 class DataManager;
+class ButtonController;
+class TalloController;
 
 namespace autoplay {
 
@@ -41,10 +44,13 @@ void SetScriptData(DataManager* data);
 // Plays through the real screens as a person would: presses play and the
 // home screen's draw button, draws each level's hint path, waits for the win
 // screen and presses next, and answers the coin screens. The mixed policy
-// draws a bad line first on every third level and then buys a hint.
+// draws a bad line first on every third level and then buys a hint. An offer
+// whose button comes back after it was pressed (its video was not watched) is
+// declined the next time. The random policy presses any control that is shown
+// and draws random strokes at random moments, from the seed of engine::Random.
 class AutoPlayer : public engine::Trackable {
 public:
-    enum class Policy { Good, Mixed };
+    enum class Policy { Good, Mixed, Random };
 
     AutoPlayer(EventManager& events, DataManager& data, Policy policy, int levelsToSolve);
     // Shapes the pointer for the frame about to run and moves the game along.
@@ -52,6 +58,16 @@ public:
     int Solved() const { return m_solved; }
     // Done once the last level to solve has been finished (its next level is on its way).
     bool Done() const { return m_levelsToSolve >= 0 && m_finished >= m_levelsToSolve; }
+    // Buttons pressed, each once in the run, before the ones that move the game on
+    // (the win screen's "Replay", say), to take the offers behind them.
+    void SetPreferred(std::vector<std::string> names) { m_preferred = std::move(names); }
+    // A person waits for the answer to a video asked for (a connection check, a retry).
+    void SetAds(const TalloController* ads) { m_ads = ads; }
+    // No level has started for a long time (none can be played): the run should end.
+    bool Stalled() const { return m_stalled; }
+    int ControlsPressed() const { return m_controlsPressed; }
+    int Strokes() const { return m_strokes; }
+    int Declined() const { return m_declined; }
 
 private:
     enum class Phase { WaitingForGame, Entering, Settling, Drawing, Judging, Finishing };
@@ -67,6 +83,7 @@ private:
     bool FeedPointer(engine::Input& input);
     bool WaitForHint(engine::Engine& engine, double now);
     void StartTap(engine::Vec2 at, double now);
+    void PlayRandomly(engine::Engine& engine, double now);
 
     EventManager& m_events;
     DataManager& m_data;
@@ -85,4 +102,15 @@ private:
     bool m_levelFinished = false;
     bool m_hintPressed = false;
     std::deque<autoplay::PointerFrame> m_stroke;
+    std::set<const ButtonController*> m_pressedSinceLevel; // a press that came back was refused
+    std::vector<std::string> m_preferred;
+    const TalloController* m_ads = nullptr;
+    double m_awaitingSince = -1;
+    double m_lastLevelAt = -1;
+    bool m_stalled = false;
+    int m_strokesUnjudged = 0; // strokes in a row that brought no verdict
+    int m_controlsPressed = 0;
+    int m_strokes = 0;
+    int m_declined = 0;
+    double m_nextRandomAt = 0;
 };

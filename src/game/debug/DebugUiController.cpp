@@ -7,6 +7,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
@@ -99,6 +100,7 @@ void DebugUiController::Init() {
     m_events->GetHintsData.Subscribe(this, &DebugUiController::GetHintsData);
     for (auto* set : {m_events->NormalGameEvents.get(), m_events->ChallengeGameEvents.get()}) {
         set->OnLevelStarted.Subscribe(this, &DebugUiController::OnLevelStarted);
+        set->OnLineGood.Subscribe(*this, [this] { LiftForWin(true); });
         set->ChangedTargetImage.Subscribe(this, &DebugUiController::SetTargetImage);
         set->OnLevelFinished.Subscribe(this, &DebugUiController::OnLevelFinished);
         set->EndedGameMode.Subscribe(this, &DebugUiController::DestroyThreeStarsZone);
@@ -141,7 +143,14 @@ void DebugUiController::OnLevelFinished() {
 
 // ---- The mask ----
 
+void DebugUiController::LiftForWin(bool lifted) {
+    if (!m_panel) return;
+    if (!m_panelRestY) m_panelRestY = m_panel->AnchoredPosition().y;
+    m_panel->SetAnchoredPosition({m_panel->AnchoredPosition().x, *m_panelRestY + (lifted ? m_winLift : 0)});
+}
+
 void DebugUiController::OnLevelStarted() {
+    LiftForWin(false);
     if (!m_data) return;
     if (m_levelSelector) m_levelSelector->SetValue(static_cast<float>(m_data->LevelNumber()));
     LevelData level = m_data->CurrentLevel();
@@ -250,6 +259,9 @@ std::vector<engine::SceneObject*> DebugUiController::ThreeStarsZones() const {
 void DebugUiController::JumpTo(int levelNumber) {
     if (!m_data || !m_events) return;
     m_data->NextLevelNumber = levelNumber;
+    // Straight to the level asked for, as after a replay: no challenge unlock, bonus
+    // level or offer of the after-level flow comes in between.
+    if (m_events->CurrentGameEvents == m_events->NormalGameEvents.get()) m_data->IsRestarting = true;
     m_events->BonusLevelFinished.Raise();
     m_events->FinishLevel();
 }
@@ -332,6 +344,8 @@ void DebugUiController::Deserialize(const nlohmann::json& j, engine::TemplateCon
     m_nextLevelButton = ComponentField<ButtonController>(j, "m_nextLevelButton", ctx);
     m_addMoneyButton = ComponentField<ButtonController>(j, "m_addMoneyButton", ctx);
     m_levelSelector = ComponentField<SliderController>(j, "m_levelSelector", ctx);
+    m_panel = ComponentField<engine::RectTransform>(j, "m_panel", ctx);
+    engine::ReadField(j, "m_winLift", m_winLift);
     m_levelNumberText = ComponentField<HeaderController>(j, "m_levelNumberText", ctx);
     m_TargetImageToggle = ComponentField<engine::UiToggle>(j, "m_TargetImageToggle", ctx);
     m_ForceHardModeToggle = ComponentField<engine::UiToggle>(j, "m_ForceHardModeToggle", ctx);

@@ -13,9 +13,12 @@
 // "m_pencilToggle", "m_newWinStarsToggle", "m_winConfettiToggle" (UiToggle),
 // "m_pencilColorButton" (UiButton; its image shows the pen colour) - all "@path";
 // "m_targetImageColor" [r, g, b, a], "m_addMoneyValue", "ThreeStarsZoneSprite"
-// (template path of one zone marker, a sprite of radius 1 world unit).
+// (template path of one zone marker, a sprite of radius 1 world unit), "m_panel"
+// ("@path" of the panel's box) and "m_winLift" (how far the box rises while a solved
+// level's win screen has its buttons up, so they stay free).
 // The level manager comes from the container.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -23,6 +26,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Template;
 class UiButton;
 class UiToggle;
@@ -57,6 +61,9 @@ public:
     engine::UiToggle* m_newWinStarsToggle = nullptr;
     engine::UiToggle* m_winConfettiToggle = nullptr;
 
+    engine::RectTransform* m_panel = nullptr;
+    float m_winLift = 0;
+
     bool isOn = false;
     float hintTouchRadius = 1;
     std::vector<engine::Vec2> hintPositions;
@@ -73,6 +80,8 @@ public:
     void Disable();
 
     void OnLevelStarted();
+    // The win screen's buttons come up under the box: it rises above them until the next level.
+    void LiftForWin(bool lifted);
     void ToggleState(bool state);
     void SetTargetImage(const engine::Image* targetImage);
     void ToggleHardMode(bool state);
@@ -99,6 +108,7 @@ public:
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:
+    std::optional<float> m_panelRestY; // the box's place when not lifted, read at the first lift
     void JumpTo(int levelNumber);
     void OnLevelFinished();
     engine::SceneObject* Holder();

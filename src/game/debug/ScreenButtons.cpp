@@ -8,6 +8,7 @@
 #include "engine/headless/InputScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/TransitionEffect.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/ui/BaseUiController.h"
@@ -24,6 +25,18 @@ bool OnScreen(const UI::BaseUiController& screen) {
     return group && group->Alpha() > 0.99f && group->Interactable();
 }
 
+void CollectControls(engine::SceneObject& object, const std::string& screen, std::vector<Control>& out) {
+    if (!object.ActiveSelf()) return;
+    auto* selectable = object.GetComponent<engine::Selectable>();
+    if (selectable && selectable->IsInteractable()) {
+        auto* button = object.GetComponent<ButtonController>();
+        if (!button || FullyShown(*button)) out.push_back({screen, object.Name(), selectable});
+    }
+    for (auto* child : object.Children()) CollectControls(*child, screen, out);
+}
+
+} // namespace
+
 // Screens on screen, front first.
 std::vector<UI::BaseUiController*> ShownScreens(engine::Scene& scene) {
     std::vector<std::pair<int, UI::BaseUiController*>> shown;
@@ -39,6 +52,17 @@ std::vector<UI::BaseUiController*> ShownScreens(engine::Scene& scene) {
     for (auto& [order, screen] : shown) out.push_back(screen);
     return out;
 }
+
+std::vector<Control> PressableControls(engine::Scene& scene) {
+    std::vector<Control> out;
+    for (auto* screen : ShownScreens(scene)) {
+        CollectControls(screen->Object(), screen->Object().Name(), out);
+        if (screen->m_blockDraw) break;
+    }
+    return out;
+}
+
+namespace {
 
 ButtonController* FindIn(engine::SceneObject& object, const std::string& name) {
     if (!object.ActiveSelf()) return nullptr;
@@ -98,6 +122,14 @@ ButtonController* FrontButton(engine::Scene& scene, const std::vector<std::strin
         if (screen->m_blockDraw) return nullptr;
     }
     return nullptr;
+}
+
+ButtonController* ButtonBeside(engine::Scene& scene, const ButtonController& button, const std::vector<std::string>& names) {
+    engine::SceneObject* root = &button.Object();
+    while (root->Parent()) root = root->Parent();
+    for (const auto& name : names)
+        if (auto* found = FindIn(*root, name); found && found != &button) return found;
+    return FrontButton(scene, names);
 }
 
 bool ModalScreenShown(engine::Scene& scene) {

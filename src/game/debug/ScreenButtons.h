@@ -11,8 +11,12 @@
 
 namespace engine {
 class Scene;
-}
+class Selectable;
+} // namespace engine
 class ButtonController;
+namespace UI {
+class BaseUiController;
+}
 
 namespace autoplay {
 
@@ -25,8 +29,24 @@ ButtonController* FindShownButton(engine::Scene& scene, const std::string& name)
 // The first of names on the front-most shown screen holding one of them. A shown screen
 // that blocks drawing covers everything behind it: when it holds none, there is none.
 ButtonController* FrontButton(engine::Scene& scene, const std::vector<std::string>& names);
+// The first of names on the same screen as button, else on the front-most shown screen.
+ButtonController* ButtonBeside(engine::Scene& scene, const ButtonController& button,
+                               const std::vector<std::string>& names);
 // Whether a shown screen that blocks drawing is up.
 bool ModalScreenShown(engine::Scene& scene);
+// Screens on screen (shown, or made visible and interactive at once), front first.
+std::vector<UI::BaseUiController*> ShownScreens(engine::Scene& scene);
+
+// A control a person can press now: a game button fully shown, or a plain button,
+// toggle or slider, taking input with every group above it.
+struct Control {
+    std::string screen; // the screen's object
+    std::string name;   // the control's object
+    engine::Selectable* selectable = nullptr;
+};
+// The controls of the shown screens, front screen first; a shown screen that blocks
+// drawing covers the screens behind it.
+std::vector<Control> PressableControls(engine::Scene& scene);
 // The button's centre in screen pixels.
 engine::Vec2 ButtonCentre(ButtonController& button);
 // Down at the point for a frame, then up there.

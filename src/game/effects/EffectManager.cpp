@@ -55,6 +55,12 @@ engine::SceneObject* EffectManager::Picture() const {
 }
 
 void EffectManager::ShowLevel() {
+    ++m_levelsStarted;
+    // A level that was still sliding away is gone: the new one is neither shrunk nor finished.
+    if (levelHideAnimation->Running() || slideOutAnimation->Running()) {
+        levelHideAnimation->Cancel();
+        slideOutAnimation->Cancel();
+    }
     auto* picture = Picture();
     if (!picture) return;
     float s = data->CurrentLevel().OriginalScale;
@@ -73,11 +79,16 @@ void EffectManager::ShowLevel() {
 }
 
 void EffectManager::HideLevel() {
+    m_hidingLevel = m_levelsStarted;
+    m_hidingMode = events->CurrentGameEvents;
     slideOutAnimation->Start();
     levelHideAnimation->Start([this] { OnLevelHidden(); });
 }
 
-void EffectManager::OnLevelHidden() { events->FinishLevel(); }
+void EffectManager::OnLevelHidden() {
+    if (m_hidingLevel != m_levelsStarted || m_hidingMode != events->CurrentGameEvents) return;
+    events->FinishLevel();
+}
 
 void EffectManager::OnWin() {
     if (!m_effectManager) return;

@@ -56,4 +56,9 @@ private:
     std::unique_ptr<Animations::PropertyAnimation> MakeAnimation(const Animations::AnimationConfig* animationConfig,
                                                                  void (EffectManager::*setter)(float));
     std::weak_ptr<void> m_winEffectAlive;
+    // The level sliding away: only its own end finishes it, not once the player has left
+    // its mode or another level has started meanwhile.
+    unsigned m_levelsStarted = 0;
+    unsigned m_hidingLevel = 0;
+    const void* m_hidingMode = nullptr;
 };

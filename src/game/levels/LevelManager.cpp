@@ -1,5 +1,8 @@
 #include "game/levels/LevelManager.h"
 
+#include <filesystem>
+
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -145,14 +148,35 @@ engine::Coroutine LevelManager::LoadLevelRoutine(Level::ILevelConfig* config, in
     LevelData data = LevelUtils::SetUpLevel(handle, config, m_events, datas, m_configManager, container);
     if (data.IsEmpty()) {
         engine::Log::Error("Level " + std::to_string(levelNumber + 1) + " ('" + config->Key() +
-                           "') could not be loaded; no level is shown.");
+                           "') could not be loaded.");
+        SkipUnloadable(config, levelNumber);
         co_return;
     }
+    m_unloadableInARow = 0;
     data.levelNumber = levelNumber;
     data.Tutorial = datas->RestartCount() < 1 ? data.Tutorial : false;
     datas->SetCurrentLevel(data);
     m_events->CurrentGameEvents->OnLevelStarted.Raise();
     m_events->AllowDrawing.Raise();
+}
+
+void LevelManager::SkipUnloadable(Level::ILevelConfig* config, int levelNumber) {
+    const int L = LevelCount();
+    // Only a level of the sequence has a next one to go to (a bonus level's end leads on by itself).
+    if (L <= 0 || At(levelNumber % L) != config) return;
+    if (++m_unloadableInARow >= L) {
+        engine::Log::Error("No level of the sequence can be loaded: nothing can be played.");
+        return;
+    }
+    const int next = levelNumber + 1;
+    if (next >= L && !endlessGame) {
+        m_events->GameCompleted.Raise();
+        return;
+    }
+    if (datas->LevelNumber() == levelNumber) datas->SetLevelNumber(next);
+    engine::Log::Warning("Level " + std::to_string(levelNumber + 1) + " is passed over for level " +
+                         std::to_string(next + 1) + ".");
+    LoadLevel(At(next % L), next);
 }
 
 void LevelManager::DestroyLevel() {
@@ -203,7 +227,12 @@ LevelData LevelUtils::SetUpLevel(const LoadHandle& handle, Level::ILevelConfig* 
     auto* instance = handle->result->Instantiate(engine::Engine::Get().ActiveScene(), nullptr, container);
     LevelData level = ExtractLevelData(instance, config);
     if (!level.LevelComponent || level.IsEmpty()) {
-        engine::Log::Error("Level template '" + handle->path + "' has no level object with a picture.");
+        // A template missing from the compiled levels is found among the level sources, which hold none.
+        const auto compiled = std::filesystem::path(engine::Assets::GeneratedRoot()) / handle->path;
+        if (!std::filesystem::exists(compiled))
+            engine::Log::Error("Level template '" + compiled.string() + "' is missing (the level was not compiled).");
+        else
+            engine::Log::Error("Level template '" + handle->path + "' has no level object with a picture.");
         if (instance) instance->Destroy();
         return {};
     }

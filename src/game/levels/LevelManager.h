@@ -46,6 +46,10 @@ public:
 
 private:
     engine::Coroutine LoadLevelRoutine(Level::ILevelConfig* config, int levelNumber);
+    // A level of the sequence that cannot be loaded is passed over for the next one;
+    // when none of them loads, nothing can be played and the log says so.
+    void SkipUnloadable(Level::ILevelConfig* config, int levelNumber);
+    int m_unloadableInARow = 0;
     Level::ILevelConfig* At(int index) const;
     engine::SceneObject& RoutineHost();
     // The level number the player goes on to after the level in play.

@@ -85,12 +85,20 @@ void OpenNewLevelsManager::OfferToOpenLevels() {
         eventManager->OnForkFinished.Raise();
         return;
     }
+    if constexpr (requires { openNewLevelsUiController->Declined; })
+        openNewLevelsUiController->Declined.Subscribe(this, &OpenNewLevelsManager::OnOfferDeclined);
     StartOffer(openNewLevelsUiController, LevelsCount(m_dataManager->LevelShownNumber()));
 }
 
 void OpenNewLevelsManager::CompleteOpen() {
     if (const auto* settings = Settings())
         m_dataManager->SetOpenedLevels(settings->CompletedOpens(m_dataManager->LevelShownNumber()));
+}
+
+void OpenNewLevelsManager::OnOfferDeclined() {
+    // Turned down: the game goes on as after any level, without the new levels counted as opened.
+    DestroyPrefab();
+    eventManager->OnForkFinished.Raise();
 }
 
 void OpenNewLevelsManager::DestroyPrefab() {

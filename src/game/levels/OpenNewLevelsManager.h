@@ -35,6 +35,7 @@ public:
     void OfferToOpenLevels();
     void CompleteOpen();
     void DestroyPrefab();
+    void OnOfferDeclined();
 
     engine::SceneObject* OfferScreen() const { return openLevelsPrefab; }
 

@@ -9,6 +9,7 @@
 #include "game/core/Animation.h"
 #include "game/core/EventManager.h"
 #include "game/publisher/IcmpEcho.h"
+#include "sdk/Tallo.h"
 
 namespace {
 constexpr const char* kAddressVariable = "DRAWFIX_PING_ADDRESS";
@@ -70,10 +71,16 @@ engine::Coroutine ConnectionManager::ConnectionChecker::PingCoroutine(std::strin
     // and a paused game must not stall it either.
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(timeout));
-    auto echo = std::make_unique<IcmpEcho>(address, timeout);
+    // The SDK's network settings may say how the connection is: nothing is sent then.
+    const auto known = Tallo::knownConnection();
+    auto echo = known ? nullptr : std::make_unique<IcmpEcho>(address, timeout);
     // The answer always comes in a later frame, so a check started again in the same
     // frame replaces this one even when the loopback reply is already back.
     co_await engine::NextFrame{};
+    if (known) {
+        callback(*known);
+        co_return;
+    }
     for (;;) {
         if (Clock::now() >= deadline) {
             echo.reset(); // cancels the request and releases its socket

@@ -53,6 +53,7 @@ public:
     void ShowBanner();
 
     bool IsRewardAwaited() const { return currentReward.has_value(); }
+    const AwaitingReward* AwaitedReward() const { return currentReward ? &*currentReward : nullptr; }
     int BannerHideCount() const { return bannerHideCount; }
 
 private:

@@ -71,7 +71,13 @@ engine::Coroutine BaseUiController::AnimCanvasGroup(bool isShow) {
     if (!m_canvasGroup) co_return;
     float target = isShow ? 1.f : 0.f;
     float duration = isShow ? m_showPanelTime : m_hidePanelTime;
-    if (isShow) m_canvasGroup->SetAlpha(0);
+    if (isShow) {
+        m_canvasGroup->SetAlpha(0);
+        // Until the fade ends nothing here takes a tap, and a tap does not fall
+        // through to the screen behind either.
+        m_canvasGroup->SetInteractable(false);
+        m_canvasGroup->SetBlocksRaycasts(true);
+    }
     float start = m_canvasGroup->Alpha();
     PlayAnimClip(isShow);
     if (!isShow) {

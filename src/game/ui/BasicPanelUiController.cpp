@@ -42,8 +42,22 @@ void BasicPanelUiController::Init() {
     header.PlayCoinsFlightEffect.Subscribe(this, &BasicPanelUiController::PlayCoinEffect);
 }
 
+void BasicPanelUiController::ShowBackIfWanted() {
+    if (m_backButton && m_backWanted && Candidate()) m_backButton->ShowHideButtonInstant(true);
+}
+
+void BasicPanelUiController::Update() {
+    // The screen it would act on may have gone (hidden, destroyed) since it came up.
+    if (m_backButton && m_backButton->Visible() && !Candidate()) m_backButton->ShowHideButtonInstant(false);
+}
+
 void BasicPanelUiController::SetButtonVisibleState(bool value) {
-    if (m_backButton) m_backButton->ShowHideButtonInstant(value);
+    m_backWanted = value;
+    if (!value) {
+        if (m_backButton) m_backButton->ShowHideButtonInstant(false);
+        return;
+    }
+    ShowBackIfWanted();
 }
 
 void BasicPanelUiController::SetButtonVisibleStateAnim(bool value) {
@@ -58,12 +72,14 @@ void BasicPanelUiController::SetButtonLogic(UI::BaseUiController* screen, std::f
         if (entry.screen != screen) continue;
         entry.alive = screen->AliveToken();
         entry.onClickBack = std::move(onClickBack);
+        ShowBackIfWanted();
         return;
     }
     m_backFuncOfPanels.push_back({screen, screen->AliveToken(), std::move(onClickBack)});
+    ShowBackIfWanted();
 }
 
-void BasicPanelUiController::OnButtonClicked() {
+const BasicPanelUiController::BackEntry* BasicPanelUiController::Candidate() const {
     const BackEntry* chosen = nullptr;
     int chosenOrder = INT_MIN;
     for (const auto& entry : m_backFuncOfPanels) {
@@ -75,6 +91,11 @@ void BasicPanelUiController::OnButtonClicked() {
             chosenOrder = order;
         }
     }
+    return chosen;
+}
+
+void BasicPanelUiController::OnButtonClicked() {
+    const BackEntry* chosen = Candidate();
     if (!chosen) {
         engine::Log::Error("Not found candidate for back click");
         return;

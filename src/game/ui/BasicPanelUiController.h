@@ -1,7 +1,9 @@
 #pragma once
 // The always-visible top bar: the back button, which acts on the top-most shown
 // screen that registered back logic, and the coin counter, to which coin flights
-// fly.
+// fly. The back button is up only while a shown screen has a back action for it:
+// asked for before its screen registers, it comes with the registration, and it
+// goes in the frame its screen goes.
 //
 // Template fields (besides the screen's): "m_backButton", "m_coins" ("@path"),
 // "m_targetEffectPosition" ("@path" of the object coin flights end at),
@@ -35,6 +37,7 @@ public:
     size_t BackLogicCount() const { return m_backFuncOfPanels.size(); }
 
     void Awake() override;
+    void Update() override;
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:
@@ -43,6 +46,11 @@ private:
         std::weak_ptr<void> alive; // a destroyed screen is never chosen
         std::function<void()> onClickBack;
     };
+    // The shown registered screen a back click goes to; none when there is none.
+    const BackEntry* Candidate() const;
+    void ShowBackIfWanted();
+
     std::vector<BackEntry> m_backFuncOfPanels;
+    bool m_backWanted = false;
     engine::Container* m_container = nullptr;
 };

@@ -68,9 +68,10 @@ void ButtonController::ShowHideButton(bool isShow) {
         SetVisualEffect(m_buttonBackEffect, m_config->TimeButtonHide, false);
         SetVisualEffect(m_textEffect, m_config->TimeButtonHide, true);
     }
+    if (m_afterAnim.Running()) m_button->Object().StopRoutine(m_afterAnim);
     // A hidden button's object is inactive and cannot run routines until shown again.
     if (m_button->Object().ActiveInHierarchy())
-        m_button->Object().StartRoutine(SetInteractiveAfterAnim(isShow));
+        m_afterAnim = m_button->Object().StartRoutine(SetInteractiveAfterAnim(isShow));
 }
 
 bool ButtonController::EffectsAt(float target) const {
@@ -93,6 +94,7 @@ engine::Coroutine ButtonController::SetInteractiveAfterAnim(bool isShow) {
 }
 
 void ButtonController::ShowHideButtonInstant(bool isShow) {
+    if (m_button && m_afterAnim.Running()) m_button->Object().StopRoutine(m_afterAnim);
     if (isShow) {
         for (auto* effect : m_buttonEffects)
             effect->SetEffectFactor(1);
@@ -110,6 +112,10 @@ void ButtonController::ShowHideButtonInstant(bool isShow) {
         if (m_buttonAnimator) m_buttonAnimator->SetEnabled(false);
         if (m_textEffect) m_textEffect->SetEffectFactor(1);
     }
+}
+
+void ButtonController::ComeBack() {
+    if (!Visible() || !Active()) ShowHideButton(true);
 }
 
 void ButtonController::SetOnOffState(bool value) {

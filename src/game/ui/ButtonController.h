@@ -52,6 +52,9 @@ public:
     void Click();
     void ShowHideButton(bool isShow);
     void ShowHideButtonInstant(bool isShow);
+    // After an action that did not happen (a video not watched): the button is
+    // offered again, shown with its animation, unless it is already up.
+    void ComeBack();
     static void SetVisualEffect(engine::TransitionEffect* effect, float duration, bool isShow);
     void SetOnOffState(bool value);
     void SetTextValue(int value);
@@ -63,4 +66,7 @@ public:
 private:
     engine::Coroutine SetInteractiveAfterAnim(bool isShow);
     bool EffectsAt(float target) const;
+    // The last show or hide: a new one replaces it, so a hide still waiting for its
+    // effects cannot make a button that came back invisible.
+    engine::RoutineHandle m_afterAnim;
 };

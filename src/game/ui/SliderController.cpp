@@ -35,7 +35,11 @@ void SliderController::SetActive(bool on) {
 
 void SliderController::OnPointerUp(const engine::PointerEvent& e) {
     auto* rect = engine::RectTransform::Of(Object());
-    if (!slider || !rect || !rect->ContainsScreenPoint(e.position)) return;
+    if (!slider || !rect) return;
+    // Over the slider, or past one of its ends along it (the drag has put the value at that end).
+    const auto local = Object().InverseTransformPoint(e.position);
+    const auto bounds = rect->LocalRect();
+    if (local.y < bounds.y || local.y > bounds.y + bounds.height) return;
     DragEnded.Raise(slider->Value());
 }
 

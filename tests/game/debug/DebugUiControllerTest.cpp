@@ -378,3 +378,19 @@ TEST_F(DebugPanel, TheWinScreenSwitchesReachTheWinScreenInTheScene) {
     EXPECT_TRUE(win.additionalStarsEffect->ActiveSelf());
     EXPECT_TRUE(win.isConfettiEffect);
 }
+
+// A jump from the level that unlocks a challenge lands on the level asked for: the
+// after-level flow is not asked what comes next.
+TEST_F(DebugPanel, AJumpFromAChallengeUnlockLevelLandsOnTheLevelAskedFor) {
+    w.AddChallenge(3, 60, 2);
+    Start(2); // shown as level 3, the unlock level
+    Open();
+    std::vector<std::string> unlocked;
+    w.events.ChallengeUnlocked.Subscribe(owner, [&] { unlocked.push_back("ChallengeUnlocked"); });
+    panel->SelectLevel(7);
+    w.Settle();
+    EXPECT_TRUE(unlocked.empty());
+    EXPECT_EQ(w.PlayedLevel(), 7);
+    EXPECT_EQ(w.data.LevelNumber(), 7);
+    EXPECT_FALSE(w.data.IsRestarting);
+}

@@ -84,7 +84,10 @@ TEST_F(ScreenButtonPresses, ClickOnAButtonBehindAnOpenOfferReachesTheOfferInstea
 TEST_F(ScreenButtonPresses, TheHeaderBarsBackButtonCountsThoughTheBarIsNeverShown) {
     auto* header = Screen<BasicPanelUiController>("ui/screens/Header.json");
     ASSERT_NE(header, nullptr);
+    // A shown screen with a back action asks for the button.
+    offer->Show();
     events.HeaderPanelEvents->BackButtonVisible.Raise(true);
+    events.HeaderPanelEvents->SetBackButtonLogic.Raise(offer, [] {});
     engine.RunSeconds(0.5);
     EXPECT_FALSE(header->IsShowed());
     EXPECT_EQ(autoplay::FindShownButton(engine.ActiveScene(), "Back"), header->m_backButton);

@@ -11,6 +11,7 @@
 #include "engine/Template.h"
 #include "engine/headless/InputScript.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/AppManager.h"
 #include "game/core/EventManager.h"
@@ -81,4 +82,27 @@ TEST_F(ShippedPanel, TheScriptCommandRaisesTheSettingsPanelsRequests) {
         }
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"show", "hide"}));
+}
+
+// While a solved level's win screen has its buttons up, the open panel leaves them
+// free: its box rises above Next and Replay, and is back in its place at the next level.
+TEST_F(ShippedPanel, OnAWinTheBoxRisesClearOfTheWinScreensButtons) {
+    auto* p = engine::Template::Load("ui/screens/DebugPanel.json")
+                  ->Instantiate(engine.ActiveScene())
+                  ->GetComponent<UI::DebugUiController>();
+    auto* win = engine::Template::Load("ui/screens/WinUi.json")->Instantiate(engine.ActiveScene());
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->m_panel, nullptr);
+    auto top = [](engine::SceneObject* o) { return engine::RectTransform::Of(*o)->WorldRect().Max().y; };
+    auto bottom = [](engine::SceneObject* o) { return engine::RectTransform::Of(*o)->WorldRect().Min().y; };
+    engine.StepVirtual(); // lays the canvases out
+    const float rest = bottom(&p->m_panel->Object());
+    ASSERT_LT(rest, top(win->Find("SafeArea/Next"))) << "nothing to rise above";
+    p->LiftForWin(true);
+    engine.StepVirtual();
+    for (const char* button : {"SafeArea/Next", "SafeArea/Replay"})
+        EXPECT_GT(bottom(&p->m_panel->Object()), top(win->Find(button))) << button;
+    p->LiftForWin(false);
+    engine.StepVirtual();
+    EXPECT_FLOAT_EQ(bottom(&p->m_panel->Object()), rest);
 }

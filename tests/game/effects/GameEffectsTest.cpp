@@ -132,6 +132,23 @@ TEST_F(GameEffects, APictureDestroyedMidAnimationIsLeftAlone) {
     EXPECT_EQ(finished.size(), 3u);
 }
 
+// A challenge level sliding away when the player leaves the challenge: the normal
+// level that starts meanwhile is neither shrunk nor finished by that slide's end.
+TEST_F(GameEffects, ASlideOutThatOutlivesItsModeFinishesNothing) {
+    Start(&config);
+    events.SwitchGameMode(GameMode::Challenge);
+    events.ChallengeGameEvents->OnLevelStarted.Raise();
+    Seconds(1);
+    events.ChallengeGameEvents->OnHideLevel.Raise();
+    Seconds(0.1f);
+    events.SwitchGameMode(GameMode::Normal); // back to the normal mode mid-slide
+    events.NormalGameEvents->OnLevelStarted.Raise();
+    finished.clear();
+    Seconds(1);
+    EXPECT_TRUE(finished.empty());
+    EXPECT_NEAR(Scale(), 0.8f, 1e-4);
+}
+
 namespace {
 
 struct GoodLine : GameEffects {

@@ -306,16 +306,34 @@ TEST_F(Levels, TutorialOnlyWhileNeverRestartedAndBonusAtNumberZero) {
     EXPECT_EQ(data.CurrentLevel().levelNumber, 0);
 }
 
-TEST_F(Levels, AMissingTemplateIsReportedAndNoLevelAppears) {
+// A missing template is named in the log and passed over: the next level of the
+// sequence is played and stored; when no level loads at all, none appears and the
+// log says that nothing can be played.
+TEST_F(Levels, AMissingTemplateIsReportedAndTheNextLevelIsPlayedInstead) {
     MakeSequence(4);
     std::static_pointer_cast<Level::LocalLevelConfig>(sequence->Levels[0])->m_levelPath = "levels/none/level.json";
     Start(EndType::ComingSoonScreen);
     engine::Log::Clear();
     events.LoadFirstLevel.Raise();
     Settle();
-    EXPECT_TRUE(data.CurrentLevel().IsEmpty());
     EXPECT_TRUE(engine::Log::Contains("levels/none/level.json"));
+    ASSERT_FALSE(data.CurrentLevel().IsEmpty());
+    EXPECT_EQ(data.CurrentLevel().levelNumber, 1);
+    EXPECT_EQ(data.LevelNumber(), 1);
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnLevelStarted"), 1);
+}
+
+TEST_F(Levels, WhenNoTemplateLoadsNoLevelAppearsAndTheLogSaysNothingCanBePlayed) {
+    MakeSequence(3);
+    for (auto& level : sequence->Levels)
+        std::static_pointer_cast<Level::LocalLevelConfig>(level)->m_levelPath = "levels/none/level.json";
+    Start(EndType::EndlessGame);
+    engine::Log::Clear();
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_TRUE(data.CurrentLevel().IsEmpty());
     EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnLevelStarted"), 0);
+    EXPECT_TRUE(engine::Log::Contains("No level of the sequence can be loaded: nothing can be played."));
 }
 
 TEST_F(Levels, MaterialFixSwapsTheFirstLevelOnlyAndLogsUnknownMaterials) {

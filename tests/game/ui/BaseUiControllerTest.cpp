@@ -67,7 +67,9 @@ TEST_F(Screens, FadeInTakesNoTouchesUntilItEndsAndHideStopsThemAtOnce) {
     EXPECT_EQ(Alpha(*s), 0.f);
     engine.StepVirtual();
     EXPECT_NEAR(Alpha(*s), (1 / 30.f) / 0.2f, 1e-4);
-    EXPECT_TRUE(Inert(*s));
+    // Nothing on it takes a tap, and a tap does not fall through to the screen behind.
+    EXPECT_FALSE(s->m_canvasGroup->Interactable());
+    EXPECT_TRUE(s->m_canvasGroup->BlocksRaycasts());
     engine.RunFrames(6); // 7/30 s > 0.2 s
     EXPECT_EQ(Alpha(*s), 1.f);
     EXPECT_TRUE(Live(*s));

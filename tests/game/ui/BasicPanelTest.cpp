@@ -151,6 +151,24 @@ TEST_F(BackRouting, TheBarIsVisibleAndTheScreensSetItsBackButton) {
     EXPECT_TRUE(panel->m_backButton->Active());
 }
 
+// A back button with nothing to go back from is not offered: asked for with no shown
+// screen that has back logic it stays away, and it goes in the frame its screen goes
+// (a bonus level given up).
+TEST_F(BackRouting, TheBackButtonIsUpOnlyWhileAShownScreenHasABackAction) {
+    events.HeaderPanelEvents->BackButtonVisible.Raise(true);
+    EXPECT_FALSE(panel->m_backButton->Visible());
+    auto* s = Screen("Bonus", 0);
+    s->Show();
+    EXPECT_TRUE(panel->m_backButton->Visible());
+    engine.StepVirtual(); // its screen is still up: the button stays
+    EXPECT_TRUE(panel->m_backButton->Visible());
+    s->Hide();
+    engine.StepVirtual();
+    EXPECT_FALSE(panel->m_backButton->Visible());
+    events.HeaderPanelEvents->BackButtonVisible.Raise(true);
+    EXPECT_FALSE(panel->m_backButton->Visible());
+}
+
 namespace {
 
 // The shipped top bar, with the economy on, over a camera.

@@ -160,4 +160,9 @@ TEST_F(Controls, SliderReportsMovesAndTheEndOfADragOverIt) {
     // Released outside the slider: the drag moved it, but no end is reported.
     drag({500, 150}, {500, 400});
     EXPECT_EQ(ended.size(), 1u);
+
+    // Released past its right end, along it: the end is reported at the end.
+    drag({500, 150}, {1000, 150});
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_NEAR(ended[1], 100, 1e-3);
 }

@@ -63,14 +63,21 @@ engine::Coroutine BonusLevelUiController::GiveUpAfterDelay(float delay, unsigned
 }
 
 void BonusLevelUiController::OnOpenClicked() {
-    if (!m_tallo) return;
+    if (!m_tallo) {
+        RewardCallback(false);
+        return;
+    }
     m_tallo->ShowReward(TalloReward::GIFT, [this, alive = AliveToken()](bool success) {
         if (!alive.expired()) RewardCallback(success);
     }, 0);
 }
 
 void BonusLevelUiController::RewardCallback(bool success) {
-    if (!success) return;
+    if (!success) {
+        // The offer stays: the gift can be tried again, or given up.
+        if (openOffered && m_openButton) m_openButton->ComeBack();
+        return;
+    }
     m_events->CoinsCollected.Subscribe(this, &BonusLevelUiController::OnBonusOpened);
     const auto* pool = m_configs->BonusCoins();
     m_giftCoins = pool ? pool->PickRandom() : 0;

@@ -27,6 +27,7 @@ void BonusPackageUIController::Init() {
 
 void BonusPackageUIController::Show() {
     BaseUiController::Show();
+    packageWon = false;
     if (!hiddenBanner && m_tallo) {
         m_tallo->HideBanner();
         hiddenBanner = true;
@@ -49,10 +50,12 @@ engine::Coroutine BonusPackageUIController::SkipAfterDelay(float delay, unsigned
 }
 
 void BonusPackageUIController::OnPackClicked(PackageButton& package) {
-    if (!m_tallo) return;
+    // A won package is being opened in front: the choice is made.
+    if (!m_tallo || packageWon || !IsShowed()) return;
     const int skin = package.Skin;
     m_tallo->ShowReward(TalloReward::THREE_PACKS, [this, skin, alive = AliveToken()](bool success) {
-        if (alive.expired() || !success) return;
+        if (alive.expired() || !success || packageWon) return;
+        packageWon = true;
         m_data->CurrentPackageSkin = skin;
         const auto* pool = m_configs->BonusCoins();
         const int amount = pool ? pool->PickRandom() : 0;
@@ -70,6 +73,7 @@ void BonusPackageUIController::OnPackageCollected() {
 }
 
 void BonusPackageUIController::NoThanks() {
+    if (packageWon || !IsShowed()) return; // the opening screen leads on
     m_events->OnForkFinished.Raise();
     Hide();
 }

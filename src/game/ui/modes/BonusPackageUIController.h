@@ -33,6 +33,7 @@ public:
     std::vector<PackageButton> m_packages;
     ButtonController* m_skipButton = nullptr;
     bool hiddenBanner = false;
+    bool packageWon = false; // this showing's package was won; no second choice
 
     void Init() override;
     void Show() override;

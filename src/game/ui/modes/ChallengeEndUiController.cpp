@@ -157,7 +157,10 @@ void ChallengeEndUiController::OnRetryClicked() {
 }
 
 void ChallengeEndUiController::OnRetryRewarded(bool success) {
-    if (!success) return;
+    if (!success) {
+        if (IsShowed() && m_retryButton) m_retryButton->ComeBack();
+        return;
+    }
     m_events->SwitchGameMode(GameMode::Challenge);
     Hide();
 }

@@ -39,7 +39,11 @@ void ChallengeStartUiController::StartChallenge() {
 }
 
 void ChallengeStartUiController::OnStartRewarded(bool success) {
-    if (!success) return;
+    if (!success) {
+        // The video was not watched: the screen stays as it was, to try again or go back.
+        if (IsShowed() && m_okButton) m_okButton->ComeBack();
+        return;
+    }
     Hide();
     m_events->SwitchGameMode(GameMode::Challenge);
 }

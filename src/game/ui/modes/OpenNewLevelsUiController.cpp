@@ -22,6 +22,7 @@ OpenNewLevelsUiController::~OpenNewLevelsUiController() = default;
 void OpenNewLevelsUiController::Init() {
     if (m_unlockLevelsButton)
         m_unlockLevelsButton->OnClicked.Subscribe(this, &OpenNewLevelsUiController::OnUnlockLevelsClicked);
+    if (m_declineButton) m_declineButton->OnClicked.Subscribe(this, &OpenNewLevelsUiController::OnDeclineClicked);
     // The end of the offer is what the new levels and the next level wait for.
     LoadAnimationDone.Subscribe(*this, [events = m_events] {
         events->OnNewLevelsLoaded.Raise();
@@ -36,9 +37,12 @@ void OpenNewLevelsUiController::Init() {
 
 void OpenNewLevelsUiController::Show() {
     BaseUiController::Show();
+    // No back button over the offer; a back press that comes anyway turns it down.
+    RegisterBackLogic(false);
     SetCanvasGroupValue(true, m_uiBeforeReward);
     SetCanvasGroupValue(false, m_uiLoading);
     if (m_unlockLevelsButton) m_unlockLevelsButton->ShowHideButton(true);
+    if (m_declineButton) m_declineButton->ShowHideButton(true);
 }
 
 void OpenNewLevelsUiController::SetLevelsCount(int value) {
@@ -46,20 +50,35 @@ void OpenNewLevelsUiController::SetLevelsCount(int value) {
 }
 
 void OpenNewLevelsUiController::OnUnlockLevelsClicked() {
-    if (!m_tallo) return;
+    if (!m_tallo) {
+        OnRewardWatched(false);
+        return;
+    }
+    // One answer at a time: the decline comes back with the unlock if the video is not watched.
+    if (m_declineButton) m_declineButton->ShowHideButton(false);
     m_tallo->ShowReward(TalloReward::BUYLEVEL, [this, alive = AliveToken()](bool watched) {
         if (!alive.expired()) OnRewardWatched(watched);
     }, 0);
 }
 
 void OpenNewLevelsUiController::OnRewardWatched(bool watched) {
-    if (!watched) return;
+    if (!watched) {
+        if (IsShowed() && m_unlockLevelsButton) m_unlockLevelsButton->ComeBack();
+        if (IsShowed() && m_declineButton) m_declineButton->ComeBack();
+        return;
+    }
     RewardWatched.Raise();
     if (m_configs->m_ui && m_configs->m_ui->m_showFakeLoading) {
         ShowProgress();
         return;
     }
     Finish();
+}
+
+void OpenNewLevelsUiController::OnDeclineClicked() {
+    if (!IsShowed()) return;
+    Hide();
+    Declined.Raise();
 }
 
 void OpenNewLevelsUiController::ShowProgress() {
@@ -86,6 +105,7 @@ void OpenNewLevelsUiController::Finish() {
 void OpenNewLevelsUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
     BaseUiController::Deserialize(j, ctx);
     m_unlockLevelsButton = ComponentField<ButtonController>(j, "m_unlockLevelsButton", ctx);
+    m_declineButton = ComponentField<ButtonController>(j, "m_declineButton", ctx);
     m_levelCount = ComponentField<HeaderController>(j, "m_levelCount", ctx);
     m_uiBeforeReward = ComponentField<engine::CanvasGroup>(j, "m_uiBeforeReward", ctx);
     m_uiLoading = ComponentField<engine::CanvasGroup>(j, "m_uiLoading", ctx);

@@ -1,9 +1,11 @@
 #pragma once
 // The new-levels offer, made and destroyed by the after-level flow: a further
 // batch of levels for a rewarded video, optionally followed by a short fake
-// loading bar before the game goes on.
+// loading bar before the game goes on. A video not watched to the end leaves the
+// offer as it was; the player may try again or decline it, and goes on without
+// the new levels.
 //
-// Template fields (besides the screen's): "m_unlockLevelsButton", "m_levelCount",
+// Template fields (besides the screen's): "m_unlockLevelsButton", "m_declineButton", "m_levelCount",
 // "m_uiBeforeReward", "m_uiLoading" ("@path" of canvas groups), "m_progressBar"
 // ("@path" of a filled image).
 #include <memory>
@@ -26,8 +28,11 @@ class OpenNewLevelsUiController : public BaseUiController {
 public:
     engine::Event<> RewardWatched;
     engine::Event<> LoadAnimationDone;
+    // The player turned the offer down; the flow goes on without the new levels.
+    engine::Event<> Declined;
 
     ButtonController* m_unlockLevelsButton = nullptr;
+    ButtonController* m_declineButton = nullptr;
     HeaderController* m_levelCount = nullptr;
     engine::CanvasGroup* m_uiBeforeReward = nullptr;
     engine::CanvasGroup* m_uiLoading = nullptr;
@@ -42,6 +47,8 @@ public:
     void SetLevelsCount(int value);
     void OnUnlockLevelsClicked();
     void OnRewardWatched(bool watched);
+    void OnDeclineClicked();
+    void OnClickBack() override { OnDeclineClicked(); }
     void ShowProgress();
     void SetLoadProgress(float progress);
     void Finish();

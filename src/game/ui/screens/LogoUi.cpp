@@ -1,12 +1,16 @@
 #include "game/ui/screens/LogoUi.h"
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/HeaderController.h"
 #include "game/ui/UiRefs.h"
+#include "game/ui/modes/ModesUiRefs.h"
 
 namespace UI {
 
@@ -24,6 +28,14 @@ void LogoUi::Init() {
     if (m_events) m_events->LevelLoadStarted.Subscribe(this, &LogoUi::OnLevelLoadStarted);
     if (m_playButton) m_playButton->OnClicked.Subscribe(this, &LogoUi::OnPlayButtonClicked);
     if (m_playButton) m_playButton->ShowHideButtonInstant(false);
+    if (m_events) m_events->OnGameStarted.Subscribe(this, &LogoUi::SayWhenNothingToPlay);
+}
+
+void LogoUi::SayWhenNothingToPlay() {
+    if (!m_configs || m_configs->LevelCount() > 0) return;
+    engine::Log::Error("No level to play: the level sequence is empty (were the levels compiled?).");
+    if (m_bar) m_bar->SetActive(false);
+    if (m_statusText) m_statusText->ChangeHeader(NoLevelsKey);
 }
 
 void LogoUi::OnLevelLoadStarted(std::shared_ptr<engine::AsyncOperation> load) {
@@ -63,6 +75,8 @@ void LogoUi::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) 
     m_hideOnLoad = ComponentField<engine::CanvasGroup>(j, "m_hideOnLoad", ctx);
     m_showOnLoad = ComponentField<engine::CanvasGroup>(j, "m_showOnLoad", ctx);
     engine::ReadField(j, "m_skipPlayButton", m_skipPlayButton);
+    m_bar = ObjectField(j, "m_bar", ctx);
+    m_statusText = ComponentField<HeaderController>(j, "m_statusText", ctx);
 }
 
 } // namespace UI

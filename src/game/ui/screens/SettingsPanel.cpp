@@ -135,6 +135,9 @@ void SettingsPanel::InvertGroupAnimation() {
     for (auto* animation : {slideAnimation.get(), burgerRotationAnimation.get()})
         std::swap(animation->StartValue, animation->EndValue);
     opened = !opened;
+    // Hidden while the group slides; while debugging is allowed it comes back, so the
+    // panel can always be opened, and an open one closed.
+    if (m_debugButton && (m_showDebugButton || s_debugButtonForced)) m_debugButton->ShowHideButtonInstant(true);
 }
 
 void SettingsPanel::UpdateGroupSlide(float slide) {

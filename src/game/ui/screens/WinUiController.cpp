@@ -153,7 +153,10 @@ void WinUiController::OnReplayClicked() {
         OnReplayRewarded(true);
         return;
     }
-    if (!m_tallo) return;
+    if (!m_tallo) {
+        OnReplayRewarded(false);
+        return;
+    }
     m_tallo->ShowReward(
         TalloReward::RESTART,
         [this, alive = AliveToken()](bool rewarded) {
@@ -163,7 +166,12 @@ void WinUiController::OnReplayClicked() {
 }
 
 void WinUiController::OnReplayRewarded(bool rewarded) {
-    if (!rewarded || !m_data || !m_events || !replayLevelNumber) return;
+    if (!rewarded) {
+        // Still on the win screen with the same numbers: the replay is offered again.
+        if (IsShowed() && replayLevelNumber && m_replayButton) m_replayButton->ComeBack();
+        return;
+    }
+    if (!m_data || !m_events || !replayLevelNumber) return;
     m_data->NextLevelNumber = *replayLevelNumber;
     // Read before the count grows: a replay paid by a video skips the next interstitial.
     m_data->SkipInterstitial = IsReplayRewarded();

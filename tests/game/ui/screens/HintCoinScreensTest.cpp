@@ -70,7 +70,14 @@ TEST_F(HintScreens, BuyingWithCoinsPaysTheCostOrAsksForCoins) {
         engine.RunSeconds(1);
         EXPECT_EQ(HintShown(), !bought); // a bought hint puts its button away at once
         EXPECT_EQ(video->IsShowed(), !bought);
-        EXPECT_EQ(getCoins->IsShowed(), !bought);
+        // The get-coins screen waits for the video offer in front of it to close.
+        EXPECT_FALSE(getCoins->IsShowed());
+        if (!bought) {
+            video->m_backButton->Click();
+            engine.RunSeconds(0.5);
+            EXPECT_TRUE(getCoins->IsShowed());
+            EXPECT_EQ(getCoins->m_amountText->Text(), "+50");
+        }
         ClearScene();
         Tallo::Reset();
     }
@@ -124,16 +131,25 @@ TEST_F(HintScreens, AGoodLineAModeChangeOrTheTimeoutCancelsAPendingHintVideo) {
 
 TEST_F(HintScreens, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
     Make(1);
-    data.SetCoins(3);
     for (int press = 1; press <= 2; ++press) {
+        data.SetCoins(3);
         events.NotEnoughCoins.Raise();
+        engine.RunSeconds(0.5);
+        video->Hide(); // the video offer turned down
         engine.RunSeconds(0.5);
         ASSERT_TRUE(autoplay::FullyShown(*getCoins->m_getButton));
         EXPECT_TRUE(autoplay::FullyShown(*getCoins->m_closeButton));
+        EXPECT_EQ(getCoins->m_amountText->Text(), "+50");
         getCoins->m_getButton->Click();
-        EXPECT_EQ(data.Coins(), 3 + 50 * press);
+        EXPECT_EQ(data.Coins(), 53);
         EXPECT_FALSE(getCoins->IsShowed());
     }
+    // Coins no longer short by the time the offer in front closes: no get-coins screen.
+    events.NotEnoughCoins.Raise();
+    engine.RunSeconds(0.5);
+    video->Hide();
+    engine.RunSeconds(0.5);
+    EXPECT_FALSE(getCoins->IsShowed());
 }
 
 TEST_F(HintScreens, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {

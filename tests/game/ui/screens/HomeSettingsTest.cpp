@@ -302,6 +302,25 @@ TEST_F(Home, TheDebugButtonAsksToShowThenToHideThePanel) {
     EXPECT_FALSE(Panel().m_debugButton->Visible());
 }
 
+// While debugging is allowed the button comes back after every slide of the group,
+// so a panel left open can be closed.
+TEST_F(Home, InATestersRunTheDebugButtonSurvivesOpeningAndClosingTheGroup) {
+    UI::Elements::SettingsPanel::s_debugButtonForced = true;
+    Make();
+    Frames(2);
+    Panel().ToggleDebug(); // the panel is open
+    for (int slide = 0; slide < 2; ++slide) {
+        Panel().ToggleGroup();
+        Frames(60);
+        EXPECT_TRUE(Panel().m_debugButton->Visible()) << "after slide " << slide;
+    }
+    std::vector<std::string> asked;
+    events.DebugHideRequested.Subscribe(owner, [&] { asked.push_back("hide"); });
+    Panel().m_debugButton->Click();
+    EXPECT_EQ(asked, std::vector<std::string>{"hide"});
+    UI::Elements::SettingsPanel::s_debugButtonForced = false;
+}
+
 TEST_F(Home, TheDebugButtonIsUpAtTheStartOnlyInTestersRuns) {
     for (bool forced : {false, true}) {
         UI::Elements::SettingsPanel::s_debugButtonForced = forced;
