@@ -24,6 +24,7 @@ outcome() {
   esac
   cat <<JSON
 {"network": {"connection": "$connection"}, "ads": {"seed": 11, "rewarded": {$rewarded},
+ "pacing": {"interstitialFromLevel": 1, "interstitialGap": 0, "afterRewardedGap": 0},
  "interstitial": {"enabled": true, "fillRate": 1, "loadTime": 0.2, "duration": 1},
  "banner": {"enabled": true, "fillRate": 1, "loadTime": 0.2}}}
 JSON
