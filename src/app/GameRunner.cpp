@@ -185,7 +185,8 @@ int RunGame(const Options& o) {
     }
     std::unique_ptr<MemoryProbe> memory;
     if (o.memoryEvery > 0)
-        memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, static_cast<int>(o.memoryEvery));
+        memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, engine,
+                                              static_cast<int>(o.memoryEvery));
 
     engine.RegisterScene("Demo", BuildDemoScene);
     engine.LoadSceneAsync(o.demoScene ? "Demo" : "Loading");
