@@ -100,6 +100,7 @@ struct PrefStore::Impl {
     std::string path; // the file, empty in memory
     bool persistent = false;
     std::set<std::string, std::less<>> warned;
+    std::function<void(std::string_view)> watcher;
 
     ~Impl() { Close(true); }
 
@@ -243,6 +244,12 @@ struct PrefStore::Impl {
 
     template <typename Bind>
     void Write(std::string_view key, ValueType type, Bind&& bind) {
+        Store(key, type, bind);
+        if (watcher) watcher(key);
+    }
+
+    template <typename Bind>
+    void Store(std::string_view key, ValueType type, Bind& bind) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(put, 2, static_cast<int>(type));
@@ -406,6 +413,10 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
     m_impl->Write(key, ValueType::String, [&](sqlite3_stmt* st) {
         sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     });
+}
+
+void PrefStore::SetWriteWatcher(std::function<void(std::string_view key)> watcher) {
+    m_impl->watcher = std::move(watcher);
 }
 
 bool PrefStore::IsPersistent() const { return m_impl->persistent; }

@@ -3,6 +3,7 @@
 // SQLite file in the data directory. Every set is committed before it returns,
 // so an acknowledged value survives the process being killed right after.
 // Reads go to the database each time; there is no cache to go stale.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     void SetFloat(std::string_view key, float value); // bit-exact, NaN included
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key);
+    // Called after every set with its key: a check can follow each commit as a
+    // process killed right after it would find the store.
+    void SetWriteWatcher(std::function<void(std::string_view key)> watcher);
 
     // False when the values live in memory only.
     bool IsPersistent() const;

@@ -68,24 +68,25 @@ void ForkManager::OnLevelFinished() {
     LevelFinishedFork();
 }
 
-void ForkManager::StoreFinishedLevel() {
-    if (m_dataManager->LevelNumber() != FinishedLevelNumber()) m_dataManager->SetLevelNumber(FinishedLevelNumber());
+void ForkManager::StoreReachedLevel() {
+    if (m_dataManager->LevelNumber() < FinishedLevelNumber() + 1) m_dataManager->SetLevelNumber(FinishedLevelNumber() + 1);
 }
 
 void ForkManager::LevelFinishedFork() {
     level = FinishedLevelNumber() + 1;
+    // The level is won: from here on a kill resumes after it, whatever screen comes.
+    StoreReachedLevel();
     if (m_challengeUnlockManager && m_challengeUnlockManager->ShouldUnlock(level) && m_configManager->CanChallenge()) {
-        StoreFinishedLevel();
         eventManager->ChallengeUnlocked.Raise();
     } else if (m_bonusLevelManager && m_bonusLevelManager->ShouldUnlock(level)) {
-        StoreFinishedLevel();
         eventManager->BonusLevelUnlocked.Raise();
     } else if (m_bonusPacksManager && m_bonusPacksManager->ShouldUnlock(level)) {
         eventManager->ShowPacks.Raise();
     } else if (openNewLevelsManager && openNewLevelsManager->Allowed(level)) {
-        // The offer is about the level just finished; the stored level stays there
-        // until the offer is taken, so the next level is not played without it.
-        StoreFinishedLevel();
+        // The offer is about the level just finished (shown as `level`); an offer
+        // not taken when the game died is made again at the next start.
+        openNewLevelsManager->SetOfferedLevel(level);
+        m_dataManager->NextLevelNumber = level;
         eventManager->OnNewLevelsOffered.Raise();
     } else {
         eventManager->OnForkFinished.Raise();
@@ -96,6 +97,11 @@ void ForkManager::LevelFinishedFork() {
 void ForkManager::EnteredGameModeFork() {
     if (firstFork) {
         StartFork();
+        return;
+    }
+    if (m_bonusLevelManager && m_bonusLevelManager->TakeFrozenBonus()) {
+        // The bonus level left unfinished for the other mode, offered again.
+        eventManager->BonusLevelUnlocked.Raise();
         return;
     }
     level = m_dataManager->LevelNumber() + 1;
@@ -110,6 +116,16 @@ void ForkManager::StartFork() {
     // The mode switch at start-up is no return from another mode: its answer-no-once
     // would swallow the first bonus level of the run.
     if (m_bonusLevelManager) m_bonusLevelManager->ClearDone();
+    // An offer the last run made and the player never took comes before the stored
+    // level, as it would have after the level it is about.
+    const int reached = m_dataManager->LevelNumber();
+    if (openNewLevelsManager && reached > 0 && openNewLevelsManager->Allowed(reached)) {
+        level = reached;
+        openNewLevelsManager->SetOfferedLevel(reached);
+        m_dataManager->NextLevelNumber = reached;
+        eventManager->OnNewLevelsOffered.Raise();
+        return;
+    }
     eventManager->LoadFirstLevel.Raise();
 }
 

@@ -85,12 +85,14 @@ void OpenNewLevelsManager::OfferToOpenLevels() {
         eventManager->OnForkFinished.Raise();
         return;
     }
-    StartOffer(openNewLevelsUiController, LevelsCount(m_dataManager->LevelShownNumber()));
+    StartOffer(openNewLevelsUiController, LevelsCount(OfferedLevel()));
 }
 
+int OpenNewLevelsManager::OfferedLevel() const { return offeredLevel > 0 ? offeredLevel : m_dataManager->LevelShownNumber(); }
+
 void OpenNewLevelsManager::CompleteOpen() {
-    if (const auto* settings = Settings())
-        m_dataManager->SetOpenedLevels(settings->CompletedOpens(m_dataManager->LevelShownNumber()));
+    if (const auto* settings = Settings()) m_dataManager->SetOpenedLevels(settings->CompletedOpens(OfferedLevel()));
+    offeredLevel = 0;
 }
 
 void OpenNewLevelsManager::DestroyPrefab() {
