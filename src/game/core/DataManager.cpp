@@ -46,6 +46,11 @@ void DataManager::Init() {
     events.StopDrawing.Subscribe(this, &DataManager::OnStopDrawing);
     events.NormalGameEvents->OnLineGood.Subscribe(this, &DataManager::OnStopDrawing);
     events.ChallengeGameEvents->OnLineGood.Subscribe(this, &DataManager::OnStopDrawing);
+    // Before the screens that show the reward: a kill while it is on screen keeps it.
+    events.PackageRewarded.Subscribe(this, &DataManager::OnPackageRewarded);
+    events.CoinsRewarded.Subscribe(this, &DataManager::OnCoinsRewarded);
+    bankedCoins = 0;
+    packageRewards.clear();
 
     endlessGame = configManager->m_endType == EndType::EndlessGame;
 }
@@ -66,6 +71,44 @@ void DataManager::SetCoins(int value) {
     Prefs().SetInt(Coins_Key, value);
     eventManager->OnCoinsUpdated.Raise(old, value);
     eventManager->OnCoinsUpdatedDiff.Raise(value - old);
+}
+
+void DataManager::BankReward(int amount) {
+    if (amount <= 0 || !configManager || !configManager->IsSoftCurrencyEnabled()) return;
+    const long long total = static_cast<long long>(Coins()) + amount;
+    if (total > std::numeric_limits<int>::max()) return; // the collect stores what fits
+    Prefs().SetInt(Coins_Key, static_cast<int>(total));
+    bankedCoins += amount;
+}
+
+void DataManager::OnPackageRewarded(int amount, bool) {
+    if (amount <= 0 || !configManager || !configManager->IsSoftCurrencyEnabled()) return;
+    BankReward(amount);
+    packageRewards.push_back(amount);
+}
+
+void DataManager::OnCoinsRewarded(int amount, bool) {
+    // The coins of a package were banked with it.
+    if (!packageRewards.empty() && packageRewards.front() == amount) {
+        packageRewards.pop_front();
+        return;
+    }
+    BankReward(amount);
+}
+
+void DataManager::CollectReward(int amount) {
+    if (amount <= 0) return;
+    const int banked = std::min(amount, bankedCoins);
+    bankedCoins -= banked;
+    const int shown = Coins() - banked; // the balance the counter shows
+    int now = shown + banked;
+    if (banked < amount) {
+        now = static_cast<int>(std::min<long long>(static_cast<long long>(now) + (amount - banked),
+                                                   std::numeric_limits<int>::max()));
+        Prefs().SetInt(Coins_Key, now);
+    }
+    eventManager->OnCoinsUpdated.Raise(shown, now);
+    eventManager->OnCoinsUpdatedDiff.Raise(now - shown);
 }
 
 // A negative level has no level to show: the game could never start one.

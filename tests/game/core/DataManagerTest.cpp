@@ -184,6 +184,39 @@ TEST_F(Progress, CoinsAreStoredThenAnnouncedAsOldNewAndDifference) {
                     }));
 }
 
+// A reward is stored the moment it is shown (the video ended), so a kill while it is
+// on screen keeps it; the counter hears of it when it is collected. A package's
+// coins are stored with the package and not again when the coins screen shows them.
+TEST_F(Progress, RewardsAreStoredWhenShownAndAnnouncedWhenCollected) {
+    TalloGameConfig remote;
+    remote.gameplay_lamp = 1;
+    Tallo::SetGameConfigForTesting(remote);
+    data.Init();
+    data.SetCoins(100);
+    RecordCoinEvents();
+    events.CoinsRewarded.Raise(25, false); // the video's coins on screen
+    EXPECT_EQ(engine::PrefStore::Current().GetInt(DataManager::Coins_Key), 125);
+    EXPECT_TRUE(seen.empty());
+    data.CollectReward(25);
+    events.PackageRewarded.Raise(40, false); // a package won, opened a moment later
+    EXPECT_EQ(engine::PrefStore::Current().GetInt(DataManager::Coins_Key), 165);
+    events.CoinsRewarded.Raise(40, true);
+    EXPECT_EQ(data.Coins(), 165);
+    data.CollectReward(40);
+    data.CollectReward(10); // never banked (shown before this run): stored on collect
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "updated 100 125 stored 125", "diff 25",
+                        "updated 125 165 stored 165", "diff 40",
+                        "updated 165 175 stored 175", "diff 10",
+                    }));
+
+    remote.gameplay_lamp = 0; // no coin economy: nothing is given
+    Tallo::SetGameConfigForTesting(remote);
+    events.CoinsRewarded.Raise(30, false);
+    events.PackageRewarded.Raise(30, true);
+    EXPECT_EQ(data.Coins(), 175);
+}
+
 TEST_F(Progress, BlockCounterBlocksUntilEveryBlockIsUndone) {
     data.BlockDraw();
     data.BlockDraw();
