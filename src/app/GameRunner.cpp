@@ -28,6 +28,7 @@
 #include "game/debug/FPS.h"
 #include "game/levels/LevelConfig.h"
 #include "game/effects/pool/EffectManager.h"
+#include "game/ui/SaveWarning.h"
 #include "game/ui/screens/SettingsPanel.h"
 #include "sdk/Tallo.h"
 
@@ -144,6 +145,7 @@ int RunGame(const Options& o) {
         s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
         s.CreateObject("LoadGame").AddComponent<LoadGame>();
         if (showFps) s.CreateObject("FPS").AddComponent<FPS>();
+        s.CreateObject("Save Warning").AddComponent<SaveWarning>();
     });
 
     TalloSettings sdk;

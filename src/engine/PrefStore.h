@@ -39,6 +39,15 @@ public:
     // process killed right after it would find the store.
     void SetWriteWatcher(std::function<void(std::string_view key)> watcher);
 
+    // True while sets the disk refused are kept in memory only (each later set,
+    // and RetrySaving, writes them again), and for the whole run when the file
+    // could not be opened for writing; the player is to be told.
+    bool SavesFailing() const;
+    // Writes the kept sets now; true when nothing is left unsaved.
+    bool RetrySaving();
+    // Called with false when saving starts failing and with true when it works again.
+    void SetSaveWatcher(std::function<void(bool saved)> watcher);
+
     // False when the values live in memory only.
     bool IsPersistent() const;
     // The database file; empty in memory.
@@ -50,6 +59,7 @@ public:
 
 private:
     explicit PrefStore(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<PrefStore> Unsavable(std::unique_ptr<PrefStore> store);
     std::unique_ptr<Impl> m_impl;
 };
 
