@@ -2,6 +2,7 @@
 // Where assets live and how they are read. Authored assets sit in the source
 // assets folder; the build writes generated ones (compiled levels, sounds, icons)
 // to a second folder that is searched first. No path may leave these folders.
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,10 +33,14 @@ public:
     static std::optional<Json> ReadJson(const std::string& relative);
 };
 
-// Reads a whole file; nothing when it cannot be read or is larger than maxBytes.
+// Reads a whole regular file; nothing when it cannot be read, is no regular file
+// (a FIFO, a device, a folder) or is larger than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 64u << 20);
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 bool WriteFileAtomic(const std::string& path, const std::string& data, bool privateToUser = false);
+// Opens a file for writing (appending or truncating) without waiting: a FIFO no one
+// reads is refused (ENXIO) instead of holding the caller forever. Null on failure.
+std::FILE* OpenForWriting(const std::string& path, bool append);
 
 // Field helpers: read a value of the expected type if present, else keep the default.
 template <typename T>

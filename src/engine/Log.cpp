@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/Assets.h"
+
 namespace engine {
 namespace {
 
@@ -113,7 +115,7 @@ void Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = path.empty() ? nullptr : OpenForWriting(path, true);
 }
 
 } // namespace engine

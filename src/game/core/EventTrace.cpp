@@ -1,5 +1,6 @@
 #include "game/core/EventTrace.h"
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
 
@@ -42,7 +43,7 @@ void EventTrace::WatchCounted(engine::Event<engine::Vec2>& event, const char* se
 }
 
 EventTrace::EventTrace(EventManager& e, const std::string& path) {
-    m_file = std::fopen(path.c_str(), "w");
+    m_file = engine::OpenForWriting(path, false);
     if (!m_file) return;
     const char* app = "app";
     Watch(e.OnGameStarted, app, "OnGameStarted");
