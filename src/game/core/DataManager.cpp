@@ -57,9 +57,19 @@ void DataManager::Init() {
 
 // ---- Persisted ----
 
+int DataManager::ReadInRange(const char* key, int defaultValue, int high) const {
+    const int value = Prefs().GetInt(key, defaultValue);
+    if (value >= 0 && value <= high) return value;
+    const int clamped = std::clamp(value, 0, high);
+    if (m_outOfRange.insert(key).second)
+        engine::Log::Warning("Preference '" + std::string(key) + "' holds " + std::to_string(value) + ", outside 0 to " +
+                             std::to_string(high) + "; it is read as " + std::to_string(clamped) + ".");
+    return clamped;
+}
+
 int DataManager::Coins() const {
     const int starting = configManager && configManager->coinsConfig ? configManager->coinsConfig->StartingCoins() : 0;
-    return Prefs().GetInt(Coins_Key, starting);
+    return ReadInRange(Coins_Key, starting, kMaxCoins);
 }
 
 void DataManager::SetCoins(int value) {
@@ -112,15 +122,15 @@ void DataManager::CollectReward(int amount) {
 }
 
 // A negative level has no level to show: the game could never start one.
-int DataManager::LevelNumber() const { return std::max(0, Prefs().GetInt(Level_Key, 0)); }
+int DataManager::LevelNumber() const { return ReadInRange(Level_Key, 0, kMaxCount); }
 void DataManager::SetLevelNumber(int value) { Prefs().SetInt(Level_Key, value); }
-int DataManager::OpenedLevels() const { return Prefs().GetInt(OpenedLevels_Key, 0); }
+int DataManager::OpenedLevels() const { return ReadInRange(OpenedLevels_Key, 0, kMaxCount); }
 void DataManager::SetOpenedLevels(int value) { Prefs().SetInt(OpenedLevels_Key, value); }
-int DataManager::RestartCount() const { return Prefs().GetInt(RestartCount_Key, 0); }
+int DataManager::RestartCount() const { return ReadInRange(RestartCount_Key, 0, kMaxCount); }
 void DataManager::SetRestartCount(int value) { Prefs().SetInt(RestartCount_Key, value); }
-int DataManager::SavedLevelSequenceLength() const { return Prefs().GetInt(SavedLength_Key, 0); }
+int DataManager::SavedLevelSequenceLength() const { return ReadInRange(SavedLength_Key, 0, kMaxCount); }
 void DataManager::SetSavedLevelSequenceLength(int value) { Prefs().SetInt(SavedLength_Key, value); }
-int DataManager::OpenedChallengesNum() const { return Prefs().GetInt(FirstChallengeOpened_Key, 0); }
+int DataManager::OpenedChallengesNum() const { return ReadInRange(FirstChallengeOpened_Key, 0, kMaxCount); }
 void DataManager::SetOpenedChallengesNum(int value) { Prefs().SetInt(FirstChallengeOpened_Key, value); }
 
 bool DataManager::IsSoundOn() const { return Prefs().GetInt(Sound_Key, 1) != 0; }

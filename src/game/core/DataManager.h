@@ -3,6 +3,7 @@
 // engine's preference store on every read and write (no cache, no explicit
 // save); the in-memory half describes the level and the challenge in play.
 #include <deque>
+#include <set>
 #include <string>
 
 #include "engine/ConfigStore.h"
@@ -38,6 +39,11 @@ public:
     void Init();
 
     // ---- Persisted ----
+    // A stored balance or count outside these is damage (or a hand edit): read
+    // clamped, with one warning per key. Far beyond any real game, and low enough
+    // that the sums made of them (a reward added, the next level) cannot overflow.
+    static constexpr int kMaxCoins = 1'000'000'000;
+    static constexpr int kMaxCount = 10'000'000;
     int Coins() const;
     // A negative balance is refused with NotEnoughCoins; anything else is stored
     // and announced, also when it did not change.
@@ -124,6 +130,8 @@ private:
     float challengeTimer = 0;
     int challengeCompletedImages = 0;
     bool isTimerPaused = false;
+    int ReadInRange(const char* key, int defaultValue, int high) const;
+    mutable std::set<std::string, std::less<>> m_outOfRange; // keys warned about
     int bankedCoins = 0;             // stored, not yet announced
     std::deque<int> packageRewards;  // banked with their package, shown by the coins screen later
 };

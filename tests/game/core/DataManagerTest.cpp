@@ -217,6 +217,52 @@ TEST_F(Progress, RewardsAreStoredWhenShownAndAnnouncedWhenCollected) {
     EXPECT_EQ(data.Coins(), 175);
 }
 
+// Absurd stored values (a hand edit, damage) are read clamped with one warning per
+// key: no sum made of them overflows, no reward is refused for ever, and a damaged
+// sequence length does not reset the level.
+TEST_F(Progress, AbsurdStoredValuesAreReadClampedWithOneWarning) {
+    const struct {
+        const char* key;
+        int stored, read;
+    } cases[] = {
+        {DataManager::Coins_Key, std::numeric_limits<int>::max(), DataManager::kMaxCoins},
+        {DataManager::Coins_Key, std::numeric_limits<int>::min(), 0},
+        {DataManager::Level_Key, std::numeric_limits<int>::max(), DataManager::kMaxCount},
+        {DataManager::Level_Key, -5, 0},
+        {DataManager::FirstChallengeOpened_Key, std::numeric_limits<int>::max(), DataManager::kMaxCount},
+        {DataManager::OpenedLevels_Key, -1, 0},
+        {DataManager::RestartCount_Key, std::numeric_limits<int>::max(), DataManager::kMaxCount},
+        {DataManager::SavedLength_Key, -5, 0},
+    };
+    for (const auto& c : cases) {
+        DataManager fresh;
+        fresh.eventManager = &events;
+        fresh.configManager = &config;
+        engine::Log::Clear();
+        engine::PrefStore::Current().SetInt(c.key, c.stored);
+        const auto read = [&] {
+            if (c.key == std::string(DataManager::Coins_Key)) return fresh.Coins();
+            if (c.key == std::string(DataManager::Level_Key)) return fresh.LevelNumber();
+            if (c.key == std::string(DataManager::FirstChallengeOpened_Key)) return fresh.OpenedChallengesNum();
+            if (c.key == std::string(DataManager::OpenedLevels_Key)) return fresh.OpenedLevels();
+            if (c.key == std::string(DataManager::RestartCount_Key)) return fresh.RestartCount();
+            return fresh.SavedLevelSequenceLength();
+        };
+        EXPECT_EQ(read(), c.read) << c.key << " " << c.stored;
+        EXPECT_EQ(read(), c.read) << c.key;
+        EXPECT_EQ(engine::Log::Entries().size(), 1u) << c.key << " " << c.stored;
+        EXPECT_TRUE(engine::Log::Contains(std::string("Preference '") + c.key + "' holds " + std::to_string(c.stored)));
+        engine::PrefStore::Current().SetInt(c.key, 0);
+    }
+    // The most negative balance let no price be paid and no reward be stored; now both work.
+    engine::PrefStore::Current().SetInt(DataManager::Coins_Key, std::numeric_limits<int>::min());
+    data.SetCoins(data.Coins() + 25);
+    EXPECT_EQ(data.Coins(), 25);
+    engine::PrefStore::Current().SetInt(DataManager::Coins_Key, std::numeric_limits<int>::max());
+    data.SetCoins(data.Coins() - 25);
+    EXPECT_EQ(data.Coins(), DataManager::kMaxCoins - 25);
+}
+
 TEST_F(Progress, BlockCounterBlocksUntilEveryBlockIsUndone) {
     data.BlockDraw();
     data.BlockDraw();
