@@ -173,6 +173,7 @@ int RunGame(const Options& o) {
             engine::Log::Error("Cannot write the event trace '" + o.traceEvents + "'.");
             return 2;
         }
+        if (!o.killAtEvents.empty()) trace->KillAfter(o.killAtEvents, o.killAtSet, o.killAtNth, o.killAtFrames);
     }
 
     if (o.listLevels) return ListLevels(engine);
@@ -208,11 +209,24 @@ int RunGame(const Options& o) {
         else
             engine.StepVirtual();
         frontend.EndFrame(engine, frame + 1);
+        if (trace) trace->Tick();
         if (engine.QuitRequested()) break;
     }
     frontend.Finish(engine);
     engine.DrainWorker();
+    if (!o.screenshot.empty() && o.screenshotAtFrame > 0 && !frontend.ScreenshotDone()) {
+        engine::Log::Error("No screenshot was written: the run ended at frame " +
+                           std::to_string(engine.Time().FrameCount()) + ", before --at-frame " +
+                           std::to_string(o.screenshotAtFrame) + ".");
+        return 2;
+    }
+    const bool traceWritten = !trace || trace->WritesOk();
     trace.reset();
     EventTrace::SetContextProvider(nullptr);
+    if (!traceWritten) {
+        engine::Log::Error("The event trace '" + o.traceEvents + "' could not be written in full (" +
+                           "the device is full or failing).");
+        return 2;
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "engine/Assets.h"
 #include "engine/ConfigStore.h"
 #include "engine/Image.h"
@@ -169,3 +170,37 @@ TEST_F(BadInput, FallbackLanguageMustBeALanguageCode) {
 }
 
 } // namespace
+
+// Command-line values once taken silently: an endless --seconds, a negative seed
+// read as none, an empty value read as not given (--data-dir "" used the player's
+// own progress), a screenshot frame past the end; and a malformed --kill-at.
+TEST(BadCommandLine, ValuesThatCannotMeanWhatTheySayAreRefusedWithTheOptionNamed) {
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--seconds", "inf"}, "--seconds needs a number from 0 to 1000000000, not 'inf'"},
+        {{"--seconds", "1e400"}, "--seconds needs a number from 0 to 1000000000, not '1e400'"},
+        {{"--seed", "-5"}, "--seed needs a whole number ≥ 0, not '-5'"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--remote-config", ""}, "--remote-config needs a value, not an empty one"},
+        {{"--frames", "10", "--screenshot", "x.png", "--at-frame", "50"}, "--at-frame 50 is past the end of the run"},
+        {{"--kill-at", "OnLineGood:0:3", "--trace-events", "t"}, "--kill-at needs EVENT"},
+        {{"--kill-at", "OnLineGood:1:3"}, "--kill-at needs --trace-events"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(c.args, error).has_value()) << c.said;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+    std::string error;
+    auto o = ParseOptions({"--seed", "0", "--seconds", "2.5", "--trace-events", "t", "--kill-at",
+                           "CoinsRewarded|PackageRewarded@app:2:7"},
+                          error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->seed, 0);
+    EXPECT_EQ(o->killAtEvents, (std::vector<std::string>{"CoinsRewarded", "PackageRewarded"}));
+    EXPECT_EQ(o->killAtSet, "app");
+    EXPECT_EQ(o->killAtNth, 2);
+    EXPECT_EQ(o->killAtFrames, 7);
+}

@@ -83,8 +83,9 @@ void ForkManager::LevelFinishedFork() {
     } else if (m_bonusPacksManager && m_bonusPacksManager->ShouldUnlock(level)) {
         eventManager->ShowPacks.Raise();
     } else if (openNewLevelsManager && openNewLevelsManager->Allowed(level)) {
-        // The offer is about the level just finished (shown as `level`); an offer
-        // not taken when the game died is made again at the next start.
+        // The offer is about the level just finished (shown as `level`). One the game
+        // died on is not made again: the next start goes on after the won level (made
+        // at the start, it met screens not yet settled and left drawing blocked).
         openNewLevelsManager->SetOfferedLevel(level);
         m_dataManager->NextLevelNumber = level;
         eventManager->OnNewLevelsOffered.Raise();
@@ -116,16 +117,6 @@ void ForkManager::StartFork() {
     // The mode switch at start-up is no return from another mode: its answer-no-once
     // would swallow the first bonus level of the run.
     if (m_bonusLevelManager) m_bonusLevelManager->ClearDone();
-    // An offer the last run made and the player never took comes before the stored
-    // level, as it would have after the level it is about.
-    const int reached = m_dataManager->LevelNumber();
-    if (openNewLevelsManager && reached > 0 && openNewLevelsManager->Allowed(reached)) {
-        level = reached;
-        openNewLevelsManager->SetOfferedLevel(reached);
-        m_dataManager->NextLevelNumber = reached;
-        eventManager->OnNewLevelsOffered.Raise();
-        return;
-    }
     eventManager->LoadFirstLevel.Raise();
 }
 

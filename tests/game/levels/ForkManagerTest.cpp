@@ -261,22 +261,19 @@ TEST(NewLevelsOffer, ForkOffersAtTheTriggerLevelJustFinished) {
     }
 }
 
-// An offer the game died on (the stored level is already past its level) is made
-// again at the next start, before the stored level is played; a taken one is not.
-TEST(NewLevelsOffer, AnOfferNotTakenIsMadeAgainAtTheNextStart) {
-    for (int opened : {0, 1}) {
-        World w;
-        TalloGameConfig remote;
-        remote.gameplay_buylevel = 1;
-        World::Remote(remote);
-        int offeredAt = -1;
-        w.events.OnNewLevelsOffered.Subscribe(w.owner, [&] { offeredAt = w.openNewLevels.OfferedLevel(); });
-        w.data.SetLevelNumber(10); // the level shown as 10 was won
-        w.data.SetOpenedLevels(opened);
-        w.Init();
-        w.Enter();
-        EXPECT_EQ(offeredAt, opened ? -1 : 10) << opened;
-        EXPECT_EQ(w.data.LevelNumber(), 10) << opened;
-        EXPECT_EQ(w.PlayedLevel(), 10) << opened; // no offer screen in this build: on to the stored level
-    }
+// An offer the game died on (the stored level is already past its level) is not made
+// again: the next start goes on at the stored level, after the won one.
+TEST(NewLevelsOffer, AnOfferTheGameDiedOnLeavesTheWonLevelBehind) {
+    World w;
+    TalloGameConfig remote;
+    remote.gameplay_buylevel = 1;
+    World::Remote(remote);
+    int offers = 0;
+    w.events.OnNewLevelsOffered.Subscribe(w.owner, [&] { ++offers; });
+    w.data.SetLevelNumber(10); // the level shown as 10 was won, its offer not taken
+    w.Init();
+    w.Enter();
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(w.data.LevelNumber(), 10);
+    EXPECT_EQ(w.PlayedLevel(), 10);
 }
