@@ -17,6 +17,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/headless/InputScript.h"
 #include "game/levels/LevelConfig.h"
 #include "sdk/TalloSdkSettings.h"
 #include "tests/engine/TempDir.h"
@@ -60,6 +61,31 @@ TEST_F(BadInput, LoggedOutsideBytesStayOnOneLineWithoutControlCharacters) {
               "[warning] Remote switch 'a\\x0a[error] forged\\x1b[2J\\x7f\\x00z' has the wrong type.\n");
     // Kept as it was for whoever reads the entries in the process.
     EXPECT_TRUE(engine::Log::Contains("a\n[error] forged\x1b"));
+}
+
+// The controls that are no ASCII byte: a C1 control (U+009B starts an escape on some
+// terminals) and the marks that turn text round (U+202E, U+2066) print escaped;
+// other text outside ASCII prints as it is.
+TEST_F(BadInput, LoggedC1AndBidiControlsAreEscapedAndOtherTextIsKept) {
+    const auto file = dir.Path() / "log.txt";
+    engine::Log::SetFile(file.string());
+    engine::Log::Warning("key '\xC2\x9B" "2J\xE2\x80\xAEtxt.exe\xE2\x81\xA6x\xD8\x9C' caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5");
+    engine::Log::SetFile("");
+    EXPECT_EQ(ReadAll(file), "[warning] key '\\u009b2J\\u202etxt.exe\\u2066x\\u061c' caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5\n");
+}
+
+// A script over the size limit says so and names the limit; a byte-order mark
+// before the first command is no part of it.
+TEST_F(BadInput, AnInputScriptOverTheLimitSaysSoAndAByteOrderMarkIsSkipped) {
+    const auto big = dir.Path() / "big.txt";
+    std::ofstream(big) << std::string(5u << 20, '#');
+    std::string error;
+    EXPECT_FALSE(engine::headless::InputScript::Load(big.string(), error).has_value());
+    EXPECT_NE(error.find("is larger than the limit of 4 MB"), std::string::npos) << error;
+    const auto bom = dir.Path() / "bom.txt";
+    WriteAll(bom, "\xEF\xBB\xBFwait 1\n");
+    error.clear();
+    EXPECT_TRUE(engine::headless::InputScript::Load(bom.string(), error).has_value()) << error;
 }
 
 // A PNG header claiming a size past the limit: refused before any pixel is decoded,
