@@ -75,12 +75,49 @@ std::optional<Json> Assets::ReadJson(const std::string& relative) {
         Log::Error("Asset '" + relative + "': " + error + ".");
         return std::nullopt;
     }
+    if (!JsonNestingWithin(*text, kMaxAssetNesting)) {
+        Log::Error("Asset '" + relative + "' nests deeper than " + std::to_string(kMaxAssetNesting) +
+                   " levels; it is not read.");
+        return std::nullopt;
+    }
     auto j = Json::parse(*text, nullptr, false);
     if (j.is_discarded()) {
         Log::Error("Asset '" + relative + "' is not valid JSON.");
         return std::nullopt;
     }
     return j;
+}
+
+bool JsonNestingWithin(const std::string& text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '{' || ch == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+void LogFieldOutOfRange(const std::string& where, const char* key, double value, double low, double high) {
+    const auto number = [](double d) {
+        std::ostringstream s;
+        s << d;
+        return s.str();
+    };
+    Log::Error(where + ": field '" + key + "' is " + number(value) + ", outside " + number(low) + " to " + number(high) +
+               "; its default is kept.");
 }
 
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {

@@ -33,6 +33,12 @@ public:
     static std::optional<Json> ReadJson(const std::string& relative);
 };
 
+// Whether the JSON text nests arrays and objects no deeper than maxDepth.
+bool JsonNestingWithin(const std::string& text, int maxDepth);
+// The deepest nesting an asset may have: far past any template, shallow enough that
+// reading and instantiating it (both recursive) keep to a small stack.
+constexpr int kMaxAssetNesting = 512;
+
 // Reads a whole regular file; nothing when it cannot be read, is no regular file
 // (a FIFO, a device, a folder) or is larger than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 64u << 20);
@@ -51,6 +57,24 @@ void ReadField(const Json& j, const char* key, T& out) {
         out = it->template get<T>();
     } catch (const Json::exception&) {
     }
+}
+
+// Says that a field of an asset holds a number outside what it may hold.
+void LogFieldOutOfRange(const std::string& where, const char* key, double value, double low, double high);
+
+// ReadField for a number that must lie within low and high (a damaged asset could
+// ask for 2·10^9 particles or a canvas of 10^6 pixels a side): a value outside, or
+// not finite, keeps the default and is logged naming `where` and the field.
+template <typename T>
+void ReadFieldWithin(const Json& j, const char* key, T& out, double low, double high, const std::string& where) {
+    T value = out;
+    ReadField(j, key, value);
+    const double v = static_cast<double>(value);
+    if (v >= low && v <= high) {
+        out = value;
+        return;
+    }
+    LogFieldOutOfRange(where, key, v, low, high);
 }
 
 } // namespace engine

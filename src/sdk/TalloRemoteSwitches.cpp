@@ -51,27 +51,6 @@ std::optional<nlohmann::json> ParseObject(const std::string& text, std::string* 
 
 } // namespace
 
-bool JsonNestingWithin(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '{' || ch == '[') {
-            if (++depth > maxDepth) return false;
-        } else if (ch == '}' || ch == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 // A download shared with its thread, which may outlive the SDK state if the
 // transfer overruns its own time-out.

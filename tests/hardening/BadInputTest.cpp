@@ -17,6 +17,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/Template.h"
 #include "engine/headless/InputScript.h"
 #include "game/levels/LevelConfig.h"
 #include "sdk/TalloSdkSettings.h"
@@ -229,4 +230,25 @@ TEST(BadCommandLine, ValuesThatCannotMeanWhatTheySayAreRefusedWithTheOptionNamed
     EXPECT_EQ(o->killAtSet, "app");
     EXPECT_EQ(o->killAtNth, 2);
     EXPECT_EQ(o->killAtFrames, 7);
+}
+
+// 200 000 nested template children overflowed the stack; a template nested past the
+// limit is refused by name, one within it loads.
+TEST_F(BadInput, ATemplateNestedPastTheLimitIsRefusedByName) {
+    for (int depth : {200000, 100}) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        WriteAll(dir.Path() / "prefabs/deep.json", text);
+        engine::Assets::SetRoots(dir.Str(), "");
+        engine::Log::Clear();
+        auto t = engine::Template::Load("prefabs/deep.json");
+        if (depth > engine::kMaxAssetNesting) {
+            EXPECT_EQ(t, nullptr);
+            EXPECT_TRUE(engine::Log::Contains("Asset 'prefabs/deep.json' nests deeper than 512 levels")) << depth;
+        } else {
+            EXPECT_NE(t, nullptr) << depth;
+        }
+    }
 }
