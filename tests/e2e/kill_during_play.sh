@@ -109,17 +109,22 @@ for i in $(seq 1 "$kills"); do
     price=${price:-0}
     # Rewards shown (and outlived by a frame) since the last balance announced are the
     # player's: stored with it. A package's coins are shown twice, banked once.
-    pending=$(awk '/"event":"OnCoinsUpdated"/ { sum = 0; pk = ""; next }
-      /"event":"PackageRewarded"/ { s = $0; sub(/.*"args":\[/, "", s); sub(/,.*/, "", s); pk = pk " " s; sum += s; last = 1; next }
+    # A reward counts once the game outlived its frame (the trace line comes first).
+    pending=$(awk '{ f = $0; sub(/.*"frame":/, "", f); f += 0 }
+      /"event":"OnCoinsUpdated"/ { n = 0; pk = ""; next }
+      /"event":"PackageRewarded"/ { s = $0; sub(/.*"args":\[/, "", s); sub(/,.*/, "", s); pk = pk " " s
+        amount[++n] = s; at[n] = f; next }
       /"event":"CoinsRewarded"/ { s = $0; sub(/.*"args":\[/, "", s); sub(/,.*/, "", s)
-        if (index(pk " ", " " s " ")) sub(" " s, "", pk); else sum += s; next }
-      END { print sum + 0 }' "$trace")
+        if (index(pk " ", " " s " ")) sub(" " s, "", pk); else { amount[++n] = s; at[n] = f }; next }
+      END { for (k = 1; k <= n; k++) { all += amount[k]; if (at[k] < f) sum += amount[k] }; print sum + 0, all + 0 }' "$trace")
+    read -r pending pending_all <<<"$pending"
     now=$(stored "$data" Coins)
     if [ "$pending" -gt 0 ]; then
       rewards_checked=$((rewards_checked + 1))
       [ "$now" -ge $((coins + pending)) ] || { rewards_lost=$((rewards_lost + 1)); fail "a reward of $pending coins was shown; stored $now, shown $coins"; }
     fi
-    [ "$now" = "$coins" ] || [ "$now" = $((coins + pending)) ] || [ "$now" = "${at_start:-$now}" ] ||
+    # Up to the rewards of the last frame, which may be banked or not.
+    { [ "$now" -ge $((coins + pending)) ] && [ "$now" -le $((coins + pending_all)) ]; } || [ "$now" = "${at_start:-$now}" ] ||
       [ "$now" = $((coins + flight)) ] || [ "$now" = $((coins - price)) ] || fail "stored coins $now, shown $coins"
   fi
   # A won level is never lost: the last normal level (not a bonus level) whose good
