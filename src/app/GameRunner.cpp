@@ -31,6 +31,7 @@
 #include "game/debug/FPS.h"
 #include "game/levels/LevelConfig.h"
 #include "game/effects/pool/EffectManager.h"
+#include "game/ui/SaveWarning.h"
 #include "game/ui/screens/SettingsPanel.h"
 #include "sdk/Tallo.h"
 
@@ -156,6 +157,7 @@ int RunGame(const Options& o) {
         s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
         s.CreateObject("LoadGame").AddComponent<LoadGame>();
         if (showFps) s.CreateObject("FPS").AddComponent<FPS>();
+        s.CreateObject("Save Warning").AddComponent<SaveWarning>();
     });
 
     TalloSettings sdk;
@@ -187,6 +189,7 @@ int RunGame(const Options& o) {
             engine::Log::Error("Cannot write the event trace '" + o.traceEvents + "'.");
             return 2;
         }
+        if (!o.killAtEvents.empty()) trace->KillAfter(o.killAtEvents, o.killAtSet, o.killAtNth, o.killAtFrames);
     }
 
     if (o.listLevels) return ListLevels(engine);
@@ -207,7 +210,8 @@ int RunGame(const Options& o) {
     if (o.deadEndBound > 0) deadEnds.emplace(o.deadEndBound, ProjectContext::Installer().m_talloController.get());
     std::unique_ptr<MemoryProbe> memory;
     if (o.memoryEvery > 0)
-        memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, static_cast<int>(o.memoryEvery));
+        memory = std::make_unique<MemoryProbe>(*ProjectContext::Installer().m_eventManager, engine,
+                                              static_cast<int>(o.memoryEvery));
 
     engine.RegisterScene("Demo", BuildDemoScene);
     engine.LoadSceneAsync(o.demoScene ? "Demo" : "Loading");
@@ -234,6 +238,7 @@ int RunGame(const Options& o) {
         frontend.EndFrame(engine, frame + 1);
         framesRun = frame + 1;
         if (deadEnds) deadEnds->AfterFrame(engine, *ProjectContext::Installer().m_dataManager);
+        if (trace) trace->Tick();
         if (engine.QuitRequested() || QuitSignal()) break;
     }
     if (deadEnds) deadEnds->Finish();
@@ -245,11 +250,23 @@ int RunGame(const Options& o) {
                     o.seed, framesRun, engine.Time().GameTime(), player->ControlsPressed(), player->Strokes());
     frontend.Finish(engine);
     engine.DrainWorker();
+    if (!o.screenshot.empty() && o.screenshotAtFrame > 0 && !frontend.ScreenshotDone()) {
+        engine::Log::Error("No screenshot was written: the run ended at frame " +
+                           std::to_string(engine.Time().FrameCount()) + ", before --at-frame " +
+                           std::to_string(o.screenshotAtFrame) + ".");
+        return 2;
+    }
+    const bool traceWritten = !trace || trace->WritesOk();
     trace.reset();
     EventTrace::SetContextProvider(nullptr);
     if (int signal = QuitSignal()) {
         engine::Log::Info("Stopped by signal " + std::to_string(signal) + ".");
         return 128 + signal; // the shell's way of saying which signal ended it
+    }
+    if (!traceWritten) {
+        engine::Log::Error("The event trace '" + o.traceEvents + "' could not be written in full (" +
+                           "the device is full or failing).");
+        return 2;
     }
     return 0;
 }

@@ -1,12 +1,16 @@
 #include "app/MemoryProbe.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/core/EventManager.h"
 
-MemoryProbe::MemoryProbe(EventManager& events, int everyLevels) : m_every(everyLevels) {
+MemoryProbe::MemoryProbe(EventManager& events, engine::Engine& engine, int everyLevels)
+    : m_engine(engine), m_every(everyLevels) {
     for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()})
         set->OnLevelStarted.Subscribe(this, &MemoryProbe::OnLevelStarted);
 }
@@ -18,8 +22,15 @@ long MemoryProbe::ResidentKiB() {
     return -1;
 }
 
+long MemoryProbe::AllocatedKiB() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 void MemoryProbe::OnLevelStarted() {
     if (m_every <= 0 || ++m_started % m_every != 0) return;
+    malloc_trim(0);
     engine::Log::Info("Memory: " + std::to_string(m_started) + " levels started, " + std::to_string(ResidentKiB()) +
-                      " kB resident.");
+                      " kB resident, " + std::to_string(AllocatedKiB()) + " kB allocated, " +
+                      std::to_string(m_engine.ActiveScene().ObjectCount()) + " scene objects.");
 }

@@ -17,6 +17,28 @@ bool ParseDouble(const std::string& s, double& out) {
     return !s.empty() && end == s.c_str() + s.size();
 }
 
+// "OnLineGood@normal:2:5": the second OnLineGood of the normal set, 5 frames later.
+bool ParseKillAt(const std::string& spec, Options& o) {
+    const auto last = spec.rfind(':');
+    if (last == std::string::npos || last == 0) return false;
+    const auto middle = spec.rfind(':', last - 1);
+    if (middle == std::string::npos || middle == 0) return false;
+    std::string events = spec.substr(0, middle);
+    if (auto at = events.find('@'); at != std::string::npos) {
+        o.killAtSet = events.substr(at + 1);
+        events.resize(at);
+    }
+    o.killAtEvents.clear();
+    for (size_t start = 0; start <= events.size();) {
+        const auto bar = std::min(events.find('|', start), events.size());
+        if (bar == start) return false;
+        o.killAtEvents.push_back(events.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return ParseInt(spec.substr(middle + 1, last - middle - 1), o.killAtNth) && o.killAtNth >= 1 &&
+           ParseInt(spec.substr(last + 1), o.killAtFrames) && o.killAtFrames >= 0;
+}
+
 } // namespace
 
 const char* UsageText() {
@@ -52,6 +74,8 @@ const char* UsageText() {
            "  --demo-scene            show a scene of every drawable thing instead of the game\n"
            "  --debug                 the settings panel shows the debug panel's button\n"
            "  --show-fps              show the smoothed frame time and rate at the top left\n"
+           "  --kill-at E:N:F         testing: SIGKILL itself F frames after the Nth event E of the trace\n"
+           "                          (E: names joined by |, optionally @set; needs --trace-events)\n"
            "  --help                  this text\n";
 }
 
@@ -65,6 +89,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return false;
             }
             out = args[++i];
+            // An empty value is no value: --data-dir "" would fall back to the player's own folder.
+            if (out.empty()) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -80,14 +109,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0)) {
-                error = "--seconds needs a number ≥ 0, not '" + v + "'";
+            // inf (or 1e400, which reads as inf) would never end the run.
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0) || o.seconds > 1e9) {
+                error = "--seconds needs a number from 0 to 1000000000, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.seed)) {
-                error = "--seed needs a whole number, not '" + v + "'";
+            // A negative seed was taken for none and silently ignored.
+            if (!ParseInt(v, o.seed) || o.seed < 0) {
+                error = "--seed needs a whole number ≥ 0, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
@@ -145,6 +176,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--memory-every needs a whole number from 1 to 1000000, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--kill-at") {
+            if (!value(o.killAt)) return std::nullopt;
+            if (!ParseKillAt(o.killAt, o)) {
+                error = "--kill-at needs EVENT[|EVENT…][@SET]:NTH:FRAMES with NTH ≥ 1 and FRAMES ≥ 0, not '" + o.killAt + "'";
+                return std::nullopt;
+            }
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--demo-scene") {
@@ -171,6 +208,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (!o.killAt.empty() && o.traceEvents.empty()) {
+        error = "--kill-at needs --trace-events (it watches the traced events)";
+        return std::nullopt;
+    }
+    if (o.screenshotAtFrame >= 1 && o.frames >= 0 && o.screenshotAtFrame > o.frames) {
+        error = "--at-frame " + std::to_string(o.screenshotAtFrame) + " is past the end of the run (--frames " +
+                std::to_string(o.frames) + ")";
+        return std::nullopt;
     }
     return o;
 }

@@ -33,6 +33,11 @@ struct Options {
     long long memoryEvery = 0;        // log the resident memory every N levels started (0: never)
     bool listLevels = false;          // print the current level sequence and exit
     long long startLevel = -1;        // store this shown level number (1 = the first) before the game starts
+    std::string killAt;               // testing: SIGKILL after a traced event (see --help)
+    std::vector<std::string> killAtEvents;
+    std::string killAtSet;            // empty: any set
+    long long killAtNth = 0;
+    long long killAtFrames = 0;
     std::vector<std::string> extra; // options a later subsystem reads (name=value)
 };
 

@@ -7,6 +7,7 @@
 #include "app/GameRunner.h"
 #include "app/Options.h"
 #include "app/QuitSignal.h"
+#include "engine/Assets.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool CheckPaths(const Options& o, std::string& error) {
         }
     }
     if (!o.logFile.empty()) {
-        FILE* log = std::fopen(o.logFile.c_str(), "a");
+        FILE* log = engine::OpenForWriting(o.logFile, true);
         if (!log) {
             error = "cannot write the log file '" + o.logFile + "'";
             return false;

@@ -1,11 +1,14 @@
 #include "engine/Assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -72,6 +75,11 @@ std::optional<Json> Assets::ReadJson(const std::string& relative) {
         Log::Error("Asset '" + relative + "': " + error + ".");
         return std::nullopt;
     }
+    if (!JsonNestingWithin(*text, kMaxAssetNesting)) {
+        Log::Error("Asset '" + relative + "' nests deeper than " + std::to_string(kMaxAssetNesting) +
+                   " levels; it is not read.");
+        return std::nullopt;
+    }
     auto j = Json::parse(*text, nullptr, false);
     if (j.is_discarded()) {
         Log::Error("Asset '" + relative + "' is not valid JSON.");
@@ -80,32 +88,95 @@ std::optional<Json> Assets::ReadJson(const std::string& relative) {
     return j;
 }
 
+bool JsonNestingWithin(const std::string& text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '{' || ch == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+void LogFieldOutOfRange(const std::string& where, const char* key, double value, double low, double high) {
+    const auto number = [](double d) {
+        std::ostringstream s;
+        s << d;
+        return s.str();
+    };
+    Log::Error(where + ": field '" + key + "' is " + number(value) + ", outside " + number(low) + " to " + number(high) +
+               "; its default is kept.");
+}
+
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > maxBytes) return std::nullopt;
-    in.seekg(0);
-    std::string data(static_cast<size_t>(size), '\0');
-    in.read(data.data(), size);
-    if (!in) return std::nullopt;
+    // Only a regular file is read: opening a FIFO or a device for reading could wait
+    // forever (O_NONBLOCK keeps the open itself from waiting).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done != data.size()) return std::nullopt;
     return data;
 }
 
+std::FILE* OpenForWriting(const std::string& path, bool append) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC), 0644);
+    if (fd < 0) return nullptr;
+    // Writes wait as usual once it is open (a pipe with a reader that is slow).
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, append ? "a" : "w");
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& data, bool privateToUser) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    mode_t old = 0;
-    if (privateToUser) old = ::umask(077);
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (privateToUser) ::umask(old);
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    // The temporary file is made new (O_EXCL) and never through a link (O_NOFOLLOW):
+    // a file or link planted under its name is not written through, another name is tried.
+    const mode_t mode = privateToUser ? 0600 : 0644;
+    std::string tmp;
+    int fd = -1;
+    for (int n = 0; n < 8 && fd < 0; ++n) {
+        tmp = path + ".tmp" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : std::string());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         return false;
     }
     return true;

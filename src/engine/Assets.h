@@ -2,6 +2,7 @@
 // Where assets live and how they are read. Authored assets sit in the source
 // assets folder; the build writes generated ones (compiled levels, sounds, icons)
 // to a second folder that is searched first. No path may leave these folders.
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,10 +33,20 @@ public:
     static std::optional<Json> ReadJson(const std::string& relative);
 };
 
-// Reads a whole file; nothing when it cannot be read or is larger than maxBytes.
+// Whether the JSON text nests arrays and objects no deeper than maxDepth.
+bool JsonNestingWithin(const std::string& text, int maxDepth);
+// The deepest nesting an asset may have: far past any template, shallow enough that
+// reading and instantiating it (both recursive) keep to a small stack.
+constexpr int kMaxAssetNesting = 512;
+
+// Reads a whole regular file; nothing when it cannot be read, is no regular file
+// (a FIFO, a device, a folder) or is larger than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 64u << 20);
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 bool WriteFileAtomic(const std::string& path, const std::string& data, bool privateToUser = false);
+// Opens a file for writing (appending or truncating) without waiting: a FIFO no one
+// reads is refused (ENXIO) instead of holding the caller forever. Null on failure.
+std::FILE* OpenForWriting(const std::string& path, bool append);
 
 // Field helpers: read a value of the expected type if present, else keep the default.
 template <typename T>
@@ -46,6 +57,24 @@ void ReadField(const Json& j, const char* key, T& out) {
         out = it->template get<T>();
     } catch (const Json::exception&) {
     }
+}
+
+// Says that a field of an asset holds a number outside what it may hold.
+void LogFieldOutOfRange(const std::string& where, const char* key, double value, double low, double high);
+
+// ReadField for a number that must lie within low and high (a damaged asset could
+// ask for 2·10^9 particles or a canvas of 10^6 pixels a side): a value outside, or
+// not finite, keeps the default and is logged naming `where` and the field.
+template <typename T>
+void ReadFieldWithin(const Json& j, const char* key, T& out, double low, double high, const std::string& where) {
+    T value = out;
+    ReadField(j, key, value);
+    const double v = static_cast<double>(value);
+    if (v >= low && v <= high) {
+        out = value;
+        return;
+    }
+    LogFieldOutOfRange(where, key, v, low, high);
 }
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/Assets.h"
+
 namespace engine {
 namespace {
 
@@ -31,18 +33,48 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+// The code point of a UTF-8 control character that is no byte below 0x20: the C1
+// controls (U+0080–U+009F; a terminal takes U+009B as an escape) and the marks
+// that reorder text (U+061C, U+200E, U+200F, U+202A–U+202E, U+2066–U+2069), which
+// make a line read other than it is. Zero for anything else; len is its length.
+unsigned ControlCodePoint(std::string_view s, size_t i, size_t& len) {
+    const auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    if (at(0) == 0xc2 && at(1) >= 0x80 && at(1) <= 0x9f) {
+        len = 2;
+        return at(1);
+    }
+    if (at(0) == 0xd8 && at(1) == 0x9c) {
+        len = 2;
+        return 0x61c;
+    }
+    if (at(0) == 0xe2 && (at(1) == 0x80 || at(1) == 0x81)) {
+        const unsigned cp = 0x2000 + ((at(1) & 0x3f) << 6) + (at(2) & 0x3f);
+        if (cp == 0x200e || cp == 0x200f || (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069)) {
+            len = 3;
+            return cp;
+        }
+    }
+    return 0;
+}
+
 // One entry is one line: bytes from outside (a key in a downloaded file, a line
-// of a script) print their control characters as \xNN, so they can neither start
-// a new line nor send a terminal an escape sequence.
+// of a script) print their control characters as \xNN (or \uNNNN), so they can
+// neither start a new line, send a terminal an escape sequence, nor turn text round.
 void PrintLine(FILE* out, LogLevel level, std::string_view message) {
+    static const char* hex = "0123456789abcdef";
     std::string line;
     line.reserve(message.size());
-    for (unsigned char ch : message) {
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(message[i]);
+        size_t len = 0;
         if (ch < 0x20 || ch == 0x7f) {
-            static const char* hex = "0123456789abcdef";
             line += "\\x";
             line += hex[ch >> 4];
             line += hex[ch & 15];
+        } else if (const unsigned cp = ch >= 0xc2 ? ControlCodePoint(message, i, len) : 0; cp != 0) {
+            line += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) line += hex[(cp >> shift) & 15];
+            i += len - 1;
         } else {
             line += static_cast<char>(ch);
         }
@@ -113,7 +145,7 @@ void Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = path.empty() ? nullptr : OpenForWriting(path, true);
 }
 
 } // namespace engine

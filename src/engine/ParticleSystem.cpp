@@ -234,6 +234,9 @@ void ParticleSystem::AppendMeshes(const RenderView& view, std::vector<Mesh>& out
     if (!mesh.Empty()) out.push_back(std::move(mesh));
 }
 
+// Far above any authored effect (80 at most); 2·10^9 would take the memory of the machine.
+constexpr double kMaxParticles = 10000;
+
 void ParticleSystem::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
     ReadRendererFields(j);
     ReadField(j, "m_duration", main.duration);
@@ -246,17 +249,17 @@ void ParticleSystem::Deserialize(const nlohmann::json& j, TemplateContext& ctx) 
     main.startColor = ReadColor(j, "m_startColor", main.startColor);
     main.startColor2 = ReadColor(j, "m_startColor2", main.startColor);
     ReadField(j, "m_gravity", main.gravity);
-    ReadField(j, "m_maxParticles", main.maxParticles);
+    ReadFieldWithin(j, "m_maxParticles", main.maxParticles, 0, kMaxParticles, ctx.Where(Object()));
     ReadField(j, "m_playOnAwake", main.playOnAwake);
     ReadField(j, "m_worldSpace", main.worldSpace);
-    ReadField(j, "m_rateOverTime", emission.rateOverTime);
+    ReadFieldWithin(j, "m_rateOverTime", emission.rateOverTime, 0, kMaxParticles, ctx.Where(Object()));
     if (auto it = j.find("m_bursts"); it != j.end() && it->is_array()) {
         emission.bursts.clear();
         for (const auto& b : *it) {
             if (!b.is_object()) continue;
             Burst burst;
             ReadField(b, "time", burst.time);
-            ReadField(b, "count", burst.count);
+            ReadFieldWithin(b, "count", burst.count, 0, kMaxParticles, ctx.Where(Object()));
             ReadField(b, "cycles", burst.cycles);
             ReadField(b, "interval", burst.interval);
             emission.bursts.push_back(burst);

@@ -1,6 +1,9 @@
 #include "engine/PrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <bit>
 #include <cctype>
@@ -11,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -41,7 +45,8 @@ constexpr const char* kPut = "INSERT INTO prefs (key, type, value) VALUES (?1, ?
                              "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value "
                              "WHERE type IS NOT excluded.type OR value IS NOT excluded.value";
 
-enum class Outcome { Ok, Damaged, Unwritable };
+// Foreign: a database of another program (or a link) in the file's place, never written.
+enum class Outcome { Ok, Damaged, Unwritable, Foreign };
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
@@ -99,9 +104,31 @@ struct PrefStore::Impl {
     sqlite3_stmt* put = nullptr;
     std::string path; // the file, empty in memory
     bool persistent = false;
+    bool unsavable = false; // meant for a file, kept in memory: the player is told
     std::set<std::string, std::less<>> warned;
+    std::function<void(std::string_view)> watcher;
+    std::function<void(bool saved)> saveWatcher;
+    // Sets the disk refused: read first, written with the next set that reaches it.
+    sqlite3* unsaved = nullptr;
+    sqlite3_stmt* unsavedGet = nullptr;
+    sqlite3_stmt* unsavedPut = nullptr;
 
-    ~Impl() { Close(true); }
+    ~Impl() {
+        watcher = nullptr;
+        saveWatcher = nullptr; // their owners may be gone
+        if (unsaved && !Flush())
+            Log::Error("The last changes of progress could not be saved to '" + path + "'; they are lost.");
+        DropUnsaved();
+        Close(true);
+    }
+
+    void DropUnsaved() {
+        sqlite3_finalize(unsavedGet);
+        sqlite3_finalize(unsavedPut);
+        sqlite3_close_v2(unsaved);
+        unsaved = nullptr;
+        unsavedGet = unsavedPut = nullptr;
+    }
 
     void Close(bool checkpoint) {
         sqlite3_finalize(get);
@@ -136,7 +163,8 @@ struct PrefStore::Impl {
     Attempt ConnectFile(const std::string& file) {
         path = file;
         persistent = true;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        int rc = sqlite3_open_v2(file.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
         if (rc != SQLITE_OK) return Fail(Outcome::Unwritable, Describe(db, rc));
         sqlite3_extended_result_codes(db, 1);
@@ -150,6 +178,10 @@ struct PrefStore::Impl {
             return Fail(Outcome::Damaged, "integrity check: " + (problems.empty() ? std::string("no answer") : problems[0]));
         auto tables = Query(db, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", rc);
         if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        // Anything but our one table: another program's database, not to be adopted.
+        auto others = Query(db, "SELECT name FROM sqlite_schema WHERE name <> 'prefs' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'", rc);
+        if (rc != SQLITE_OK) return Fail(Classify(rc), Describe(db, rc));
+        if (!others.empty()) return Fail(Outcome::Foreign, "it is another database, holding '" + others[0] + "'");
         if (!tables.empty() && PrepareStatements() != SQLITE_OK)
             return Fail(Outcome::Damaged, "not a progress store: " + std::string(sqlite3_errmsg(db)));
 
@@ -188,48 +220,82 @@ struct PrefStore::Impl {
     }
 
     void SeedMemoryFromFile(const std::string& file) {
-        // A log-mode file in a folder we cannot write can only be read as immutable;
-        // that is safe here, the copy is taken once and nothing else writes it.
+        // A log-mode file in a folder we cannot write can only be read as immutable,
+        // which skips its write-ahead log: after an unclean exit the newest values
+        // are there. Then a private copy of the file and its log is opened instead,
+        // which replays the log; the copy is read once and removed.
+        std::error_code ec;
+        std::string copyDir;
+        std::string uri = "file:" + UriPath(file) + "?immutable=1";
+        int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        if (fs::file_size(file + "-wal", ec) > 0 && !ec) {
+            copyDir = CopyWithLog(file);
+            if (!copyDir.empty()) {
+                uri = "file:" + UriPath((fs::path(copyDir) / kFileName).string());
+                flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+            }
+        }
         sqlite3* source = nullptr;
-        const std::string uri = "file:" + UriPath(file) + "?immutable=1";
-        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(uri.c_str(), &source, flags, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(source);
             source = nullptr;
         }
         ConnectMemory(source);
         if (source) sqlite3_close_v2(source);
+        if (!copyDir.empty()) fs::remove_all(copyDir, ec);
     }
 
-    // A write that failed on disk: carry on in memory with everything stored so far.
-    void FallBackToMemory(const std::string& why) {
-        Log::Error("Cannot save progress to '" + path + "' (" + why +
-                   "); progress is kept in memory for the rest of this run.");
-        sqlite3* disk = db;
-        sqlite3_finalize(get);
-        sqlite3_finalize(put);
-        get = put = nullptr;
-        db = nullptr;
-        ConnectMemory(disk);
-        sqlite3_close_v2(disk);
+    // The file and its log copied to a new private folder; empty when they cannot be.
+    static std::string CopyWithLog(const std::string& file) {
+        std::error_code ec;
+        std::string dir = (fs::temp_directory_path(ec) / "drawfix-progress-XXXXXX").string();
+        if (ec || !::mkdtemp(dir.data())) return {};
+        for (const char* side : {"", "-wal"}) {
+            auto bytes = ReadFile(file + side);
+            if (!bytes || !WriteFileAtomic((fs::path(dir) / kFileName).string() + side, *bytes, true)) {
+                fs::remove_all(dir, ec);
+                return {};
+            }
+        }
+        return dir;
     }
 
     // Steps the lookup of key; accept reads the row's value and says whether it fits.
     template <typename Accept>
     void Lookup(std::string_view key, ValueType want, Accept&& accept) {
-        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(get);
+        if (unsaved && LookupIn(unsaved, unsavedGet, key, want, accept)) return;
+        LookupIn(db, get, key, want, accept);
+    }
+
+    // False when the key has no row in this database.
+    template <typename Accept>
+    bool LookupIn(sqlite3* in, sqlite3_stmt* st, std::string_view key, ValueType want, Accept& accept) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
-            const int type = sqlite3_column_int(get, 0);
+            const int type = sqlite3_column_int(st, 0);
             if (type != static_cast<int>(want))
                 WarnOnce(key, TypeName(type), TypeName(static_cast<int>(want)));
-            else if (!accept(get)) // the right type, but a value it cannot hold
+            else if (!accept(st)) // the right type, but a value it cannot hold
                 WarnOnce(key, "a damaged value", TypeName(static_cast<int>(want)));
         } else if (rc != SQLITE_DONE) {
-            WarnOnce("", "", Describe(db, rc));
+            WarnOnce("", "", Describe(in, rc));
         }
-        sqlite3_reset(get);
-        sqlite3_clear_bindings(get);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_ROW;
+    }
+
+    bool Has(std::string_view key) {
+        for (auto* st : {unsavedGet, get}) {
+            if (!st) continue;
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            const bool found = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (found) return true;
+        }
+        return false;
     }
 
     void WarnOnce(std::string_view key, const char* found, const std::string& wanted) {
@@ -243,21 +309,78 @@ struct PrefStore::Impl {
 
     template <typename Bind>
     void Write(std::string_view key, ValueType type, Bind&& bind) {
+        Store(key, type, bind);
+        if (watcher) watcher(key);
+    }
+
+    template <typename Bind>
+    static int Put(sqlite3_stmt* st, std::string_view key, ValueType type, Bind& bind) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, static_cast<int>(type));
+        bind(st);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc;
+    }
+
+    // A set the disk refused twice is kept in memory (read first from then on) and
+    // the player is told; each later set writes them all again, and when the disk
+    // takes them (space freed, the device back) the store is whole again.
+    template <typename Bind>
+    void Store(std::string_view key, ValueType type, Bind& bind) {
+        if (unsaved) {
+            Put(unsavedPut, key, type, bind);
+            Flush();
+            return;
+        }
+        std::string why;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(put, 2, static_cast<int>(type));
-            bind(put);
-            const int rc = sqlite3_step(put);
-            const std::string why = rc == SQLITE_DONE ? std::string() : Describe(db, rc);
+            const int rc = Put(put, key, type, bind);
+            if (rc == SQLITE_DONE) return;
+            why = Describe(db, rc);
+        }
+        if (!persistent) {
+            Log::Error("Cannot keep preference '" + std::string(key) + "' (" + why + ").");
+            return;
+        }
+        OpenUnsaved();
+        Put(unsavedPut, key, type, bind);
+        Log::Error("Cannot save progress to '" + path + "' (" + why +
+                   "); the changes are kept and saved as soon as the file can be written again.");
+        if (saveWatcher) saveWatcher(false);
+    }
+
+    void OpenUnsaved() {
+        sqlite3_open_v2(":memory:", &unsaved, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        sqlite3_exec(unsaved, kSchema, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v3(unsaved, kGet, -1, SQLITE_PREPARE_PERSISTENT, &unsavedGet, nullptr);
+        sqlite3_prepare_v3(unsaved, kPut, -1, SQLITE_PREPARE_PERSISTENT, &unsavedPut, nullptr);
+    }
+
+    // Writes every kept set in one transaction; true when the disk took them.
+    bool Flush() {
+        if (!unsaved) return true;
+        if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        sqlite3_stmt* rows = nullptr;
+        bool ok = sqlite3_prepare_v2(unsaved, "SELECT key, type, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK;
+        while (ok && sqlite3_step(rows) == SQLITE_ROW) {
+            for (int c = 0; c < 3; ++c) sqlite3_bind_value(put, c + 1, sqlite3_column_value(rows, c));
+            ok = sqlite3_step(put) == SQLITE_DONE;
             sqlite3_reset(put);
             sqlite3_clear_bindings(put);
-            if (rc == SQLITE_DONE) return;
-            if (!persistent) {
-                Log::Error("Cannot keep preference '" + std::string(key) + "' (" + why + ").");
-                return;
-            }
-            FallBackToMemory(why);
         }
+        sqlite3_finalize(rows);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        DropUnsaved();
+        Log::Info("Progress is saved to '" + path + "' again.");
+        if (saveWatcher) saveWatcher(true);
+        return true;
     }
 };
 
@@ -310,22 +433,50 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }
 
+std::unique_ptr<PrefStore> PrefStore::Unsavable(std::unique_ptr<PrefStore> store) {
+    store->m_impl->unsavable = true;
+    return store;
+}
+
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dir) {
     if (dir.empty()) {
         // Why there is none was logged where the directory was looked for.
         Log::Info("No data directory: progress is kept in memory for this run.");
-        return OpenInMemory();
+        return Unsavable(OpenInMemory());
     }
     const std::string file = (fs::path(dir) / kFileName).string();
+    // A link in the place of the file or its companions would take the writes out
+    // of the data folder: not followed, not read, not replaced. Nor is anything but
+    // a regular file read.
+    for (const char* side : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::lstat((file + side).c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            Log::Error("The progress file '" + file + side +
+                       "' is a symbolic link; it is not followed, and progress is kept in memory for this run.");
+            return Unsavable(OpenInMemory());
+        }
+        // A FIFO or a device would hold the start forever (a folder is refused by SQLite).
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            Log::Error("The progress file '" + file + side +
+                       "' is not a regular file; it is not read, and progress is kept in memory for this run.");
+            return Unsavable(OpenInMemory());
+        }
+    }
     auto impl = std::make_unique<Impl>();
     Attempt attempt = impl->ConnectFile(file);
+    if (attempt.outcome == Outcome::Foreign) {
+        Log::Error("The progress file '" + file + "' is not the game's (" + attempt.why +
+                   "); it is left as it is, and progress is kept in memory for this run.");
+        return Unsavable(OpenInMemory());
+    }
     if (attempt.outcome == Outcome::Damaged) {
         std::string error;
         std::string aside = MoveAside(file, error);
         if (aside.empty()) {
             Log::Error("The progress file '" + file + "' is damaged (" + attempt.why + ") and cannot be moved aside (" +
                        error + "); progress is kept in memory for this run.");
-            return OpenInMemory();
+            return Unsavable(OpenInMemory());
         }
         Log::Error("The progress file '" + file + "' is damaged (" + attempt.why + "); it was moved to '" + aside +
                    "' and the game starts with default progress.");
@@ -336,6 +487,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dir) {
                    "); progress is kept in memory for this run.");
         impl = std::make_unique<Impl>();
         impl->path = file;
+        impl->unsavable = true;
         impl->SeedMemoryFromFile(file);
     }
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
@@ -384,14 +536,13 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return value;
 }
 
-bool PrefStore::HasKey(std::string_view key) {
-    auto* get = m_impl->get;
-    sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const bool found = sqlite3_step(get) == SQLITE_ROW;
-    sqlite3_reset(get);
-    sqlite3_clear_bindings(get);
-    return found;
-}
+bool PrefStore::HasKey(std::string_view key) { return m_impl->Has(key); }
+
+bool PrefStore::SavesFailing() const { return m_impl->unsaved != nullptr || m_impl->unsavable; }
+
+bool PrefStore::RetrySaving() { return m_impl->Flush(); }
+
+void PrefStore::SetSaveWatcher(std::function<void(bool saved)> watcher) { m_impl->saveWatcher = std::move(watcher); }
 
 void PrefStore::SetInt(std::string_view key, int value) {
     m_impl->Write(key, ValueType::Int, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, value); });
@@ -406,6 +557,10 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
     m_impl->Write(key, ValueType::String, [&](sqlite3_stmt* st) {
         sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     });
+}
+
+void PrefStore::SetWriteWatcher(std::function<void(std::string_view key)> watcher) {
+    m_impl->watcher = std::move(watcher);
 }
 
 bool PrefStore::IsPersistent() const { return m_impl->persistent; }

@@ -3,6 +3,7 @@
 // SQLite file in the data directory. Every set is committed before it returns,
 // so an acknowledged value survives the process being killed right after.
 // Reads go to the database each time; there is no cache to go stale.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,18 @@ public:
     void SetFloat(std::string_view key, float value); // bit-exact, NaN included
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key);
+    // Called after every set with its key: a check can follow each commit as a
+    // process killed right after it would find the store.
+    void SetWriteWatcher(std::function<void(std::string_view key)> watcher);
+
+    // True while sets the disk refused are kept in memory only (each later set,
+    // and RetrySaving, writes them again), and for the whole run when the file
+    // could not be opened for writing; the player is to be told.
+    bool SavesFailing() const;
+    // Writes the kept sets now; true when nothing is left unsaved.
+    bool RetrySaving();
+    // Called with false when saving starts failing and with true when it works again.
+    void SetSaveWatcher(std::function<void(bool saved)> watcher);
 
     // False when the values live in memory only.
     bool IsPersistent() const;
@@ -46,6 +59,7 @@ public:
 
 private:
     explicit PrefStore(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<PrefStore> Unsavable(std::unique_ptr<PrefStore> store);
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -107,6 +107,11 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
                 result->error = "template '" + assetPath + "' " + error;
                 return;
             }
+            if (!JsonNestingWithin(*text, kMaxAssetNesting)) {
+                result->error = "template '" + assetPath + "' nests deeper than " + std::to_string(kMaxAssetNesting) +
+                                " levels";
+                return;
+            }
             auto json = Json::parse(*text, nullptr, false);
             if (json.is_discarded() || !json.is_object()) {
                 result->error = "template '" + assetPath + "' is not a JSON object";

@@ -56,6 +56,10 @@ public:
     // An asset path relative to the template's folder.
     std::string AssetPath(const std::string& relative) const;
     SceneObject& Root() const { return m_root; }
+    // "object 'Name' of template folder 'dir'": where a field's error points.
+    std::string Where(const SceneObject& object) const {
+        return "object '" + object.Name() + "' of template folder '" + m_baseDir + "'";
+    }
 
 private:
     SceneObject& m_root;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -57,19 +58,53 @@ bool ReadFloat(const nlohmann::json& v, float& out) {
     return true;
 }
 
+struct Range {
+    const char* name;
+    double low, high;
+    const char* text;
+};
+
+// A time coefficient of 0 or below ends a challenge in its first frame, yet it can
+// be won in 0 s; a huge one never ends it. The bad-line counter asks for an ad.
+constexpr Range kRanges[] = {
+    {"gameplay_challenge_timecoef", 0.1, 10, "0.1 to 10"},
+    {"gameplay_stars_coef", 0.1, 10, "0.1 to 10"},
+    {"ad_place_incorrectLine_counter", 0, 1000, "0 to 1000"},
+};
+
+const Range* RangeOf(std::string_view name) {
+    for (const auto& r : kRanges)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
 } // namespace
 
-void TalloGameConfig::Apply(const nlohmann::json& document, std::vector<std::string>* rejected) {
+std::string TalloGameConfig::SaneRange(const std::string& name) {
+    const auto* r = RangeOf(name);
+    return r ? r->text : "";
+}
+
+void TalloGameConfig::Apply(const nlohmann::json& document, std::vector<std::string>* rejected,
+                            std::vector<std::string>* outOfRange) {
     if (!document.is_object()) return;
     ForEachField(*this, [&](const char* name, auto& field) {
         auto it = document.find(name);
         if (it == document.end()) return;
+        auto value = field;
         bool ok;
         if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int>)
-            ok = ReadInt(*it, field);
+            ok = ReadInt(*it, value);
         else
-            ok = ReadFloat(*it, field);
-        if (!ok && rejected) rejected->push_back(name);
+            ok = ReadFloat(*it, value);
+        const auto* range = RangeOf(name);
+        const bool inRange = !range || (value >= range->low && value <= range->high);
+        if (ok && inRange) {
+            field = value;
+            return;
+        }
+        if (rejected) rejected->push_back(name);
+        if (ok && outOfRange) outOfRange->push_back(name);
     });
 }
 

@@ -29,9 +29,14 @@ struct TalloGameConfig {
     int ad_place_incorrectLine_counter = 3;
     int ad_place_rewarded_restart = 1;
 
-    // Applies the fields present in a remote document. A field of the wrong type
-    // keeps its previous value and is reported in `rejected`.
-    void Apply(const nlohmann::json& document, std::vector<std::string>* rejected = nullptr);
+    // Applies the fields present in a remote document. A field of the wrong type, or
+    // a number outside the field's sane range (SaneRange), keeps its previous value
+    // and is reported in `rejected`; the out-of-range ones also in `outOfRange`.
+    void Apply(const nlohmann::json& document, std::vector<std::string>* rejected = nullptr,
+               std::vector<std::string>* outOfRange = nullptr);
+    // The values a numeric switch may take, as "low to high" text; empty for the
+    // on-off switches, which take any whole number.
+    static std::string SaneRange(const std::string& name);
     // Copies the named fields from another record (the values a rejected field keeps).
     void CopyFields(const std::vector<std::string>& names, const TalloGameConfig& from);
     nlohmann::json ToJson() const;

@@ -1,5 +1,6 @@
 #include "sdk/TalloRemoteSwitches.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,41 +16,41 @@ constexpr int kMaxNesting = 16;
 // A download gets this much beyond its own time-out before it is given up.
 constexpr std::chrono::milliseconds kGrace{250};
 
-void LogRejected(const std::vector<std::string>& rejected) {
-    for (const auto& name : rejected)
-        engine::Log::Warning("Remote switch '" + name + "' has the wrong type; its previous value is kept.");
+void LogRejected(const std::vector<std::string>& rejected, const std::vector<std::string>& outOfRange = {}) {
+    for (const auto& name : rejected) {
+        if (std::find(outOfRange.begin(), outOfRange.end(), name) != outOfRange.end())
+            engine::Log::Warning("Remote switch '" + name + "' is outside its range (" +
+                                 TalloGameConfig::SaneRange(name) + "); its previous value is kept.");
+        else
+            engine::Log::Warning("Remote switch '" + name + "' has the wrong type; its previous value is kept.");
+    }
 }
 
-std::optional<nlohmann::json> ParseObject(const std::string& text) {
-    if (!JsonNestingWithin(text, kMaxNesting)) return std::nullopt;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+// The document as a JSON object; otherwise nothing, with why (the parser's place
+// and reason) in `why`.
+std::optional<nlohmann::json> ParseObject(const std::string& text, std::string* why = nullptr) {
+    auto fail = [&](std::string reason) -> std::optional<nlohmann::json> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (!JsonNestingWithin(text, kMaxNesting))
+        return fail("nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0; // a byte-order mark is no content
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string message = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 3: syntax error ..."
+        if (auto at = message.find("] "); at != std::string::npos) message = message.substr(at + 2);
+        return fail(message);
+    }
+    if (!doc.is_object()) return fail(doc.is_array() ? "it is an array" : "it is a single value");
     return doc;
 }
 
 } // namespace
 
-bool JsonNestingWithin(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '{' || ch == '[') {
-            if (++depth > maxDepth) return false;
-        } else if (ch == '}' || ch == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 // A download shared with its thread, which may outlive the SDK state if the
 // transfer overruns its own time-out.
@@ -93,10 +94,10 @@ void TalloRemoteSwitches::LoadCache() {
                              "' are unreadable; the defaults are used until a download.");
         return;
     }
-    std::vector<std::string> rejected;
+    std::vector<std::string> rejected, outOfRange;
     m_downloaded = TalloGameConfig{};
-    m_downloaded.Apply((*doc)["switches"], &rejected);
-    LogRejected(rejected);
+    m_downloaded.Apply((*doc)["switches"], &rejected, &outOfRange);
+    LogRejected(rejected, outOfRange);
     m_hasDownloaded = true;
     Compose();
 }
@@ -111,11 +112,11 @@ void TalloRemoteSwitches::SaveCache() const {
 bool TalloRemoteSwitches::ApplyDownloaded(const std::string& text) {
     auto doc = ParseObject(text);
     if (!doc) return false;
-    std::vector<std::string> rejected;
+    std::vector<std::string> rejected, outOfRange;
     TalloGameConfig next;
-    next.Apply(*doc, &rejected);
+    next.Apply(*doc, &rejected, &outOfRange);
     next.CopyFields(rejected, m_downloaded);
-    LogRejected(rejected);
+    LogRejected(rejected, outOfRange);
     m_downloaded = next;
     m_hasDownloaded = true;
     Compose();
@@ -186,15 +187,16 @@ void TalloRemoteSwitches::ApplyLocalFile() {
         engine::Log::Error("Remote switches file '" + path + "' cannot be read; defaults kept.");
         return;
     }
-    auto doc = ParseObject(*text);
+    std::string why;
+    auto doc = ParseObject(*text, &why);
     if (!doc) {
-        engine::Log::Error("Remote switches file '" + path + "' is not a JSON object; defaults kept.");
+        engine::Log::Error("Remote switches file '" + path + "' is not a JSON object: " + why + "; defaults kept.");
         return;
     }
-    std::vector<std::string> rejected;
+    std::vector<std::string> rejected, outOfRange;
     TalloGameConfig probe = m_current;
-    probe.Apply(*doc, &rejected);
-    LogRejected(rejected);
+    probe.Apply(*doc, &rejected, &outOfRange);
+    LogRejected(rejected, outOfRange);
     m_local = std::move(doc);
     Compose();
 }

@@ -4,6 +4,7 @@
 // then a local document given by the developer. A download runs on a thread of
 // its own and is bounded by a time-out and a size limit; a bad answer never
 // changes a switch to a value of the wrong type.
+#include "engine/Assets.h"
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -67,5 +68,4 @@ private:
     Clock::time_point m_nextRefresh{};
 };
 
-// Whether the JSON text nests arrays and objects no deeper than maxDepth.
-bool JsonNestingWithin(const std::string& text, int maxDepth);
+using engine::JsonNestingWithin;

@@ -14,7 +14,7 @@ fails=0
 play() {
   local name="$1"; shift
   local status=0
-  "$exe" --headless --frames 3000 --log "$work/$name.log" "$@" >"$work/$name.out" 2>&1 || status=$?
+  timeout 60 "$exe" --headless --frames 3000 --log "$work/$name.log" "$@" >"$work/$name.out" 2>&1 || status=$?
   echo "$status" >"$work/$name.rc"
 }
 
@@ -50,7 +50,31 @@ fi
 # Remote switches and SDK settings: defaults, and the file and setting named.
 echo '[1, 2]' >"$work/switches.json"
 play remote-array --remote-config "$work/switches.json" --data-dir "$work/d-remote"
-expect remote-array 0 "Remote switches file '$work/switches.json' is not a JSON object; defaults kept."
+expect remote-array 0 "Remote switches file '$work/switches.json' is not a JSON object: it is an array; defaults kept."
+printf '{"gameplay_lamp": 1,\n "gameplay_bonusLevel": tru}\n' >"$work/switches-typo.json"
+play remote-typo --remote-config "$work/switches-typo.json" --data-dir "$work/d-remote"
+expect remote-typo 0 "is not a JSON object: parse error at line 2, column"
+echo '{"gameplay_challenge_timecoef": 0}' >"$work/switches-range.json"
+play remote-range --remote-config "$work/switches-range.json" --data-dir "$work/d-remote"
+expect remote-range 0 "Remote switch 'gameplay_challenge_timecoef' is outside its range (0.1 to 10); its previous value is kept."
+
+# A FIFO where a file is read or written: refused at once, never waited on.
+mkfifo "$work/fifo"
+for option in --remote-config --sdk-settings --trace-events --script; do
+  play "fifo$option" "$option" "$work/fifo" --data-dir "$work/d-fifo" --frames 30
+  [ "$(cat "$work/fifo$option.rc")" != 124 ] || { echo "FAIL fifo$option: hung"; fails=$((fails + 1)); }
+done
+expect fifo--remote-config 0 "Remote switches file '$work/fifo' cannot be read; defaults kept."
+expect fifo--trace-events 2 "Cannot write the event trace '$work/fifo'."
+mkdir -p "$work/d-fifo-data"; mkfifo "$work/d-fifo-data/progress.sqlite3"
+play fifo-data --data-dir "$work/d-fifo-data" --frames 30
+expect fifo-data 0 "is not a regular file; it is not read, and progress is kept in memory for this run."
+
+# A link in the place of the progress file: not followed, the file it names untouched.
+mkdir -p "$work/d-link"; : >"$work/elsewhere.db"; ln -s "$work/elsewhere.db" "$work/d-link/progress.sqlite3"
+play pref-link --data-dir "$work/d-link" --frames 30
+expect pref-link 0 "is a symbolic link; it is not followed"
+[ ! -s "$work/elsewhere.db" ] || { echo "FAIL pref-link: the linked file was written"; fails=$((fails + 1)); }
 echo '{"strings": {"fallbackLanguage": "../config/x"}}' >"$work/sdk.json"
 play sdk-fallback --sdk-settings "$work/sdk.json" --data-dir "$work/d-sdk"
 expect sdk-fallback 0 "SDK setting 'strings.fallbackLanguage' is not valid; its default is used."
@@ -78,6 +102,10 @@ expect pref-negative 0 ""
 if ! grep -q '"event":"OnLevelStarted".*"level":0' "$work/negative.jsonl"; then
   echo "FAIL pref-negative: no level started"; fails=$((fails + 1))
 fi
+# Coins at the largest int: read as the largest balance, with one warning; a reward still counts.
+sqlite3 "$work/d-negative/progress.sqlite3" "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('Coins', 0, 2147483647)"
+play pref-huge --data-dir "$work/d-negative" --frames 30
+expect pref-huge 0 "Preference 'Coins' holds 2147483647, outside 0 to 1000000000; it is read as 1000000000."
 
 # A full disk, as a file-size limit: writes fail and are reported, the game is not
 # killed, and the progress stored before is still there.

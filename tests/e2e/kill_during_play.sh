@@ -1,35 +1,71 @@
 #!/usr/bin/env bash
 # kill_during_play.sh EXE ASSETS [KILLS]: the scripted player plays an endless game
-# (challenges, bonus levels and packages on) and the process is killed (SIGKILL) at
-# a random moment, KILLS times (default 15), each time restarted with the same data
-# directory. Every start resumes at the stored level, nothing in the log is an
-# error, and after each kill the stored level and coins are never behind what the
-# player was shown by more than the level in play. The long run is KILLS=200
-# (docs/hardening.md).
+# (challenges, bonus levels, packages and the new-levels offer on) and the process is
+# killed (SIGKILL) KILLS times (default 16), each time restarted with the same data
+# directory. The kills take turns among moments: a random time, and a short random
+# delay after a trace event (a level loaded, a good line, the win screen, an offer
+# screen, a challenge level, a bonus level, a reward shown). Every start resumes at
+# the stored level, nothing in the log is an error, no won level and no reward shown
+# is ever lost, and the stored level and coins are never behind what the player was
+# shown. It prints the kills by moment. The long run is KILLS=500 (docs/hardening.md).
 set -euo pipefail
-exe="$1"; assets="$2"; kills="${3:-15}"
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+exe="$1"; assets="$2"; kills="${3:-16}"
+work="$(mktemp -d)"; [ -n "${DRAWFIX_KEEP_WORK:-}" ] && echo "work: $work" || trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/lib/headless-game.sh"
 make_endless_assets "$work/generated"
 write_mode_switches "$work/switches.json"
-RANDOM=12 # the same kill moments every run
+sed -i 's/}$/, "gameplay_buylevel": 1}/' "$work/switches.json" # the new-levels offer too
+RANDOM=${DRAWFIX_KILL_SEED:-12} # the same kill moments every run
+# Seconds a moment may take to come before the kill is made from outside.
+patience=${DRAWFIX_KILL_PATIENCE:-15}
+
+# Each moment: the traced events that arm the kill (--kill-at: the game kills itself
+# with SIGKILL, as from outside, a number of frames after the nth of them) and the
+# range of frames waited; the headless game runs far faster than the clock, so only
+# the game can hit a moment a few frames long.
+moments=(random level-load good-line win-screen offer-screen challenge bonus-level reward-shown)
+declare -A event=(
+  [level-load]='OnLevelStarted' [good-line]='OnLineGood@normal' [win-screen]='OnLineGood@normal'
+  [offer-screen]='OnNewLevelsOffered' [challenge]='OnLevelStarted@challenge' [bonus-level]='BonusLevelStarted'
+  [reward-shown]='CoinsRewarded|PackageRewarded')
+declare -A frames=([level-load]="0 30" [good-line]="0 2" [win-screen]="5 50" [offer-screen]="0 40"
+  [challenge]="0 60" [bonus-level]="0 60" [reward-shown]="0 8")
+declare -A killed_at reached never
+for m in "${moments[@]}"; do killed_at[$m]=0; reached[$m]=0; never[$m]=0; done
+won_lost=0; rewards_lost=0; won_checked=0; rewards_checked=0
 
 data="$work/data"
-fail() { echo "kill $i: $*"; exit 1; }
-min_wait=1000; max_wait=0; killed_mid_level=0; killed_loading=0
+fail() { echo "kill $i ($moment): $*"; exit 1; }
+min_wait=100000; max_wait=0; killed_mid_level=0; killed_loading=0
 for i in $(seq 1 "$kills"); do
   trace="$work/trace-$i.jsonl"; log="$work/log-$i.txt"
+  moment=${moments[$(( (i - 1) % ${#moments[@]} ))]}
   before=$(stored "$data" Level); before=${before:-0}
+  : >"$trace"
+  kill_at=()
+  if [ "$moment" != random ]; then
+    read -r low high <<<"${frames[$moment]}"
+    kill_at=(--kill-at "${event[$moment]}:$((1 + RANDOM % 2)):$((low + RANDOM % (high - low + 1)))")
+  fi
   "$exe" --headless --assets "$assets" --generated "$work/generated" --data-dir "$data" --seed "$i" \
     --remote-config "$work/switches.json" --autoplay --autoplay-policy mixed --trace-events "$trace" --log "$log" \
-    >"$work/out-$i.txt" 2>&1 &
+    "${kill_at[@]}" >"$work/out-$i.txt" 2>&1 &
   pid=$!
-  wait_ms=$((200 + RANDOM % 1800))
+  started=$(date +%s%N)
+  if [ "$moment" = random ]; then
+    sleep "$(awk -v ms="$((200 + RANDOM % 1800))" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    kill -KILL "$pid" 2>/dev/null || fail "the game had already ended: $(tail -3 "$work/out-$i.txt")"
+  else
+    # The game kills itself at the moment; one that never comes in time is killed from here.
+    for _ in $(seq 1 $((patience * 100))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+    if kill -KILL "$pid" 2>/dev/null; then never[$moment]=$((never[$moment] + 1)); else reached[$moment]=$((reached[$moment] + 1)); fi
+  fi
+  status=0; wait "$pid" 2>/dev/null || status=$?
+  [ "$status" -eq 137 ] || fail "the game ended with $status, not killed: $(tail -3 "$work/out-$i.txt")"
+  wait_ms=$(( ($(date +%s%N) - started) / 1000000 ))
   [ "$wait_ms" -lt "$min_wait" ] && min_wait=$wait_ms
   [ "$wait_ms" -gt "$max_wait" ] && max_wait=$wait_ms
-  sleep "$(awk -v ms="$wait_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
-  kill -KILL "$pid" 2>/dev/null || fail "the game had already ended: $(tail -3 "$work/out-$i.txt")"
-  wait "$pid" 2>/dev/null || true
+  killed_at[$moment]=$((killed_at[$moment] + 1))
 
   # Killed while still loading: nothing was shown, nothing can be behind.
   if ! grep -q '"event":"OnGameStarted"' "$trace"; then
@@ -71,10 +107,39 @@ for i in $(seq 1 "$kills"); do
       if (s + 0 < 0) p = -s } END { print p + 0 }' "$trace")
     [ "$price" -gt 0 ] || price=$(sed -n 's/.*"m_hintCost": *\([0-9]*\).*/\1/p' "$assets/config/CoinsConfig.json")
     price=${price:-0}
+    # Rewards shown (and outlived by a frame) since the last balance announced are the
+    # player's: stored with it. A package's coins are shown twice, banked once.
+    # A reward counts once the game outlived its frame (the trace line comes first).
+    pending=$(awk '{ f = $0; sub(/.*"frame":/, "", f); f += 0 }
+      /"event":"OnCoinsUpdated"/ { n = 0; pk = ""; next }
+      /"event":"PackageRewarded"/ { s = $0; sub(/.*"args":\[/, "", s); sub(/,.*/, "", s); pk = pk " " s
+        amount[++n] = s; at[n] = f; next }
+      /"event":"CoinsRewarded"/ { s = $0; sub(/.*"args":\[/, "", s); sub(/,.*/, "", s)
+        if (index(pk " ", " " s " ")) sub(" " s, "", pk); else { amount[++n] = s; at[n] = f }; next }
+      END { for (k = 1; k <= n; k++) { all += amount[k]; if (at[k] < f) sum += amount[k] }; print sum + 0, all + 0 }' "$trace")
+    read -r pending pending_all <<<"$pending"
     now=$(stored "$data" Coins)
-    [ "$now" = "$coins" ] || [ "$now" = "${at_start:-$now}" ] || [ "$now" = $((coins + flight)) ] ||
-      [ "$now" = $((coins - price)) ] || fail "stored coins $now, shown $coins"
+    if [ "$pending" -gt 0 ]; then
+      rewards_checked=$((rewards_checked + 1))
+      [ "$now" -ge $((coins + pending)) ] || { rewards_lost=$((rewards_lost + 1)); fail "a reward of $pending coins was shown; stored $now, shown $coins"; }
+    fi
+    # Up to the rewards of the last frame, which may be banked or not.
+    { [ "$now" -ge $((coins + pending)) ] && [ "$now" -le $((coins + pending_all)) ]; } || [ "$now" = "${at_start:-$now}" ] ||
+      [ "$now" = $((coins + flight)) ] || [ "$now" = $((coins - price)) ] || fail "stored coins $now, shown $coins"
   fi
+  # A won level is never lost: the last normal level (not a bonus level) whose good
+  # line the game outlived by a frame is behind the stored level.
+  won=$(awk '/"event":"OnLevelStarted"/ && /"set":"normal"/ { s = $0; sub(/.*"frame":/, "", s); f = s + 0
+        if ($0 ~ /"key":"bonus-/) { cur = -1; next }
+        s = $0; sub(/.*"level":/, "", s); cur = s + 0; next }
+      /"event":"OnLineGood"/ && /"set":"normal"/ && cur >= 0 { s = $0; sub(/.*"frame":/, "", s); gf = s + 0; cand = cur; next }
+      { s = $0; sub(/.*"frame":/, "", s); if (cand >= 0 && s + 0 > gf) { won = cand; cand = -1 } }
+      BEGIN { won = -1; cand = -1; cur = -1 } END { print won }' "$trace")
+  if [ "$won" -ge 0 ]; then
+    won_checked=$((won_checked + 1))
+    [ "$level" -gt "$won" ] || { won_lost=$((won_lost + 1)); fail "level $won was won, the stored level is $level"; }
+  fi
+
   # Challenge records: a challenge won before the level in play has its best time stored.
   if grep -q '"set":"timer","event":"Won"\|"event":"Won".*"set":"timer"' "$trace"; then
     [ -n "$(stored "$data" ChallengeBestTime0)$(stored "$data" ChallengeBestTime1)$(stored "$data" ChallengeBestTime2)" ] ||
@@ -91,5 +156,11 @@ first=$(grep -m1 '"event":"OnLevelStarted"' "$work/final.jsonl" | sed -n 's/.*"l
 [ "$first" = "$final" ] || { echo "the last start resumed at $first, stored $final"; exit 1; }
 [ "$(grep -c '"event":"OnLineGood"' "$work/final.jsonl")" -ge 2 ] || { echo "the last start did not play on"; exit 1; }
 [ "$killed_loading" -lt "$kills" ] || { echo "every kill came before the game had started"; exit 1; }
+for m in "${moments[@]}"; do
+  line="kills: ${killed_at[$m]} at $m"
+  [ "$m" = random ] || line="$line (${reached[$m]} by the game at the moment, ${never[$m]} after ${patience} s without it)"
+  echo "$line"
+done
+echo "kills: $won_checked times a won level checked, $won_lost lost; $rewards_checked times a shown reward checked, $rewards_lost lost"
 echo "kills: $kills kills after ${min_wait}-${max_wait} ms, $killed_mid_level of them mid-level," \
   "$killed_loading while loading; stored level $final at the end; ok"

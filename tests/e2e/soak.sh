@@ -6,7 +6,7 @@
 # (docs/hardening.md); it prints the figures it checked.
 set -euo pipefail
 exe="$1"; assets="$2"; levels="${3:-100}"
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+work="$(mktemp -d)"; [ -n "${DRAWFIX_KEEP_WORK:-}" ] && echo "work: $work" || trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/lib/headless-game.sh"
 make_endless_assets "$work/generated"
 write_mode_switches "$work/switches.json"
@@ -33,22 +33,42 @@ if grep -q '^\[error\]' "$work/log.txt"; then
   echo "errors in the log:"; grep '^\[error\]' "$work/log.txt" | sort | uniq -c | head -20; exit 1
 fi
 
-# Resident memory, sampled every 5 levels: the highest sample of the last 100 levels
-# (a third of a short run) within 5 % of the highest of the first 100. Which level
-# is loaded moves single samples by 20 %; a leak moves the peaks.
-mapfile -t rss < <(sed -n 's/.*Memory: [0-9]* levels started, \([0-9]*\) kB resident\./\1/p' "$work/log.txt")
-count=${#rss[@]}
-window=$(( levels >= 300 ? 100 / every : count / 3 ))
-[ "$window" -ge 1 ] || { echo "only $count memory samples"; exit 1; }
-peak() { local max=0 v; for v in "$@"; do [ "$v" -gt "$max" ] && max=$v; done; echo "$max"; }
-mean() { local sum=0 v; for v in "$@"; do sum=$((sum + v)); done; echo $((sum / $#)); }
-first=$(peak "${rss[@]:0:$window}"); last=$(peak "${rss[@]:$((count - window)):$window}")
-growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.2f", (b - a) * 100 / a }')
+# Memory, sampled every 5 levels with free memory handed back to the system first:
+# the bytes allocated and the scene's objects (the allocator's and the engine's own
+# counts, the same in every run of the same seed) and the resident size (moved by
+# the allocator's layout and the machine's load). The first quarter of the run (at
+# least 25 levels) fills the pools and caches and is left out; through the rest a
+# line is fitted by the median of the slopes between every two samples, which a
+# few odd samples (which level is loaded moves one by a fifth) cannot tilt, and its
+# rise over the run is compared with the median: a leak raises it. The allocated
+# bytes may rise 3 %, the objects 5 %, the resident size 15 %.
+sed -n 's/.*Memory: \([0-9]*\) levels started, \([0-9]*\) kB resident, \([0-9]*\) kB allocated, \([0-9]*\) scene objects\./\1 \2 \3 \4/p' \
+  "$work/log.txt" >"$work/memory.txt"
+warmup=$(( levels / 4 > 25 ? levels / 4 : 25 ))
+count=$(awk -v w="$warmup" '$1 > w' "$work/memory.txt" | wc -l)
+[ "$count" -ge 8 ] || { echo "only $count memory samples after the first $warmup levels"; exit 1; }
+# median: the middle of the numbers on stdin.
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# rise COLUMN: "median first-fit last-fit rise%" of a column against levels started.
+rise() {
+  local samples="$work/samples.txt" slope mid span
+  awk -v c="$1" -v w="$warmup" '$1 > w { print $1, $c }' "$work/memory.txt" >"$samples"
+  slope=$(awk '{ x[NR] = $1; y[NR] = $2 } END { for (i = 1; i <= NR; i++) for (j = i + 1; j <= NR; j++)
+    if (x[j] != x[i]) print (y[j] - y[i]) / (x[j] - x[i]) }' "$samples" | median)
+  mid=$(awk '{ print $2 }' "$samples" | median)
+  span=$(awk 'NR == 1 { a = $1 } { b = $1 } END { print b - a }' "$samples")
+  awk -v s="$slope" -v m="$mid" -v d="$span" 'BEGIN { printf "%d %d %d %.2f\n", m, m - s * d / 2, m + s * d / 2, s * d * 100 / m }'
+}
 printf 'soak: %d levels solved in %s s (%d bonus levels, %d package screens, %d challenges unlocked)\n' \
   "$solved" "$seconds" "$bonus" "$packs" "$unlocked"
-echo "soak: resident memory, first $((window * every)) levels: peak ${first} kB, mean $(mean "${rss[@]:0:$window}") kB;" \
-  "last $((window * every)): peak ${last} kB, mean $(mean "${rss[@]:$((count - window)):$window}") kB; peak growth ${growth} %"
-echo "$growth" | awk '{ exit !($1 <= 5) }' || { echo "resident memory grew by ${growth} %"; exit 1; }
+grown=""
+for figure in "3 allocated kB 3" "4 scene objects 5" "2 resident kB 15"; do
+  set -- $figure
+  read -r mean a b pct < <(rise "$1")
+  echo "soak: $2 $3 over $count samples after level $warmup: median $mean, fitted $a to $b: rise $pct % (at most $4 %)"
+  echo "$pct" | awk -v max="$4" '{ exit !($1 <= max) }' || grown="$grown $2 $3 rose by $pct %;"
+done
+[ -z "$grown" ] || { echo "memory grew:$grown"; exit 1; }
 
 # The stored progress: the level after the last one solved (progress is saved on a
 # good line), the last level itself when the run ended as it began, or for a bonus

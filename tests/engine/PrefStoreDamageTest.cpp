@@ -1,6 +1,6 @@
 // A progress file that SQLite opens but will not let anyone write (its header
 // asks for a newer writer): the values it holds are read, and what the game sets
-// afterwards is kept in memory for the run instead of being dropped.
+// afterwards is kept in memory instead of being dropped, with the player told.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,8 +41,8 @@ TEST(PrefStoreDamage, AFileThatForbidsWritingKeepsNewValuesInMemoryAndIsLeftAlon
     EXPECT_EQ(store->GetInt("Level"), 7);
     EXPECT_EQ(store->GetInt("Coins"), 40);
     EXPECT_EQ(store->GetString("Name"), "kept");
-    EXPECT_FALSE(store->IsPersistent());
-    EXPECT_TRUE(engine::Log::Contains("progress is kept in memory"));
+    EXPECT_TRUE(store->SavesFailing());
+    EXPECT_TRUE(engine::Log::Contains("Cannot save progress to"));
     store.reset();
     EXPECT_EQ(ReadAll(file), bytes);
 }

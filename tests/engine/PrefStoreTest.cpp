@@ -282,6 +282,7 @@ TEST_F(Store, ADataDirectoryThatCannotBeWrittenKeepsProgressInMemoryFromWhatItHo
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report += "cannot drop root;";
         auto store = PrefStore::Open(dir.Str());
         if (store->IsPersistent()) report += "persistent;";
+        if (!store->SavesFailing()) report += "the player is not told;";
         if (store->GetInt("Level", -1) != 23) report += "earlier progress lost;";
         store->SetInt("Level", 24);
         if (store->GetInt("Level", -1) != 24) report += "not kept in memory;";
@@ -292,31 +293,144 @@ TEST_F(Store, ADataDirectoryThatCannotBeWrittenKeepsProgressInMemoryFromWhatItHo
     EXPECT_EQ(PrefStore::Open(dir.Str())->GetInt("Level"), 23); // the file was never touched
 }
 
-TEST_F(Store, AWriteThatFailsOnDiskCarriesOnInMemoryWithEverythingStoredSoFar) {
+// A disk that is full for a while: the set it refuses is retried, kept and read
+// back, the player is told once, and the next set after space was freed writes
+// everything kept; nothing is held in memory for the rest of the run.
+TEST_F(Store, AWriteThatFailsOnDiskIsKeptToldAndSavedWhenTheDiskRecovers) {
     const std::string problems = InChild([&](std::string& report) {
         auto store = PrefStore::Open(dir.Str());
+        std::vector<bool> told;
+        store->SetSaveWatcher([&](bool saved) { told.push_back(saved); });
         store->SetInt("Level", 5);
         store->SetFloat("ChallengeBestTime0", 31.5f);
         // The disk fills up: no file may grow any more.
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fs::file_size(file.string() + "-wal"));
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(file.string() + "-wal"));
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) report += "no limit;";
         store->SetString("Name", std::string(200000, 'n'));
-        if (store->IsPersistent()) report += "still on disk;";
+        if (!store->SavesFailing()) report += "the failure went unnoticed;";
         if (store->GetString("Name").size() != 200000) report += "failed value lost;";
         if (store->GetInt("Level") != 5 || store->GetFloat("ChallengeBestTime0") != 31.5f) report += "earlier values lost;";
-        store->SetInt("Coins", 3);
-        if (store->GetInt("Coins") != 3) report += "later value lost;";
-        if (!Log::Contains("Cannot save progress to '" + file.string() + "'"))
-            report += "no error naming the file;";
+        store->SetInt("Level", 6);
+        if (store->GetInt("Level") != 6) report += "later value lost;";
+        if (!Log::Contains("Cannot save progress to '" + file.string() + "'")) report += "no error naming the file;";
         if (Log::Entries().size() != 1) report += "logged more than once;";
+        if (store->RetrySaving()) report += "saved on a full disk;";
+        // Space is freed: the next set writes everything kept.
+        if (setrlimit(RLIMIT_FSIZE, &unlimited) != 0) report += "no lift;";
+        store->SetInt("Coins", 3);
+        if (store->SavesFailing()) report += "still unsaved;";
+        if (told != std::vector<bool>{false, true}) report += "the player was not told both;";
+        if (!Log::Contains("Progress is saved to '" + file.string() + "' again.")) report += "no word of recovery;";
+        store.release(); // killed, as it were: only what reached the disk counts
     });
     EXPECT_EQ(problems, "");
     auto store = PrefStore::Open(dir.Str());
-    EXPECT_EQ(store->GetInt("Level"), 5); // committed before the failure
-    EXPECT_FALSE(store->HasKey("Name"));
+    EXPECT_EQ(store->GetInt("Level"), 6);
+    EXPECT_EQ(store->GetString("Name").size(), 200000u);
+    EXPECT_EQ(store->GetInt("Coins"), 3);
     EXPECT_TRUE(store->CheckIntegrity());
+}
+
+// A read-only data folder after an unclean exit: the newest values are still in
+// the write-ahead log, which reading the file alone would skip.
+TEST_F(Store, AReadOnlyDataFolderAfterAnUncleanExitReadsTheWriteAheadLogToo) {
+    PrefStore::Open(dir.Str())->SetInt("Level", 20);
+    EXPECT_EQ(InChild([&](std::string&) {
+                  auto* store = PrefStore::Open(dir.Str()).release(); // never closed
+                  store->SetInt("Level", 55);
+                  store->SetInt("Coins", 70);
+              }),
+              "");
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string problems = InChild([&](std::string& report) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report += "cannot drop root;";
+        auto store = PrefStore::Open(dir.Str());
+        if (store->GetInt("Level", -1) != 55) report += "level " + std::to_string(store->GetInt("Level", -1)) + ";";
+        if (store->GetInt("Coins", -1) != 70) report += "coins lost;";
+    });
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(problems, "");
+}
+
+// Nothing outside the data folder is written, created or adopted through the
+// progress file's name: a link in its place or a foreign database stays as it is.
+TEST_F(Store, ALinkOrAForeignDatabaseInThePlaceOfTheFileIsLeftAlone) {
+    TempDir elsewhere;
+    const fs::path target = elsewhere.Path() / "target.db";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void(std::string&)> check;
+    };
+    const Case cases[] = {
+        {"a link to an empty file",
+         [&] {
+             WriteAll(target, "");
+             fs::create_symlink(target, file);
+         },
+         [&](std::string& r) {
+             if (fs::file_size(target) != 0) r += "written through;";
+         }},
+        {"a dangling link",
+         [&] { fs::create_symlink(elsewhere.Path() / "none.db", file); },
+         [&](std::string& r) {
+             if (fs::exists(elsewhere.Path() / "none.db")) r += "created elsewhere;";
+         }},
+        {"a link to a progress file elsewhere",
+         [&] {
+             PrefStore::Open(elsewhere.Str())->SetInt("Level", 4);
+             fs::create_symlink(elsewhere.Path() / PrefStore::kFileName, file);
+         },
+         [&](std::string& r) {
+             if (PrefStore::Open(elsewhere.Str())->GetInt("Level") != 4) r += "modified elsewhere;";
+         }},
+        {"a link in the place of the log",
+         [&] {
+             WriteAll(target, "");
+             fs::create_symlink(target, file.string() + "-wal");
+         },
+         [&](std::string& r) {
+             if (fs::file_size(target) != 0) r += "log written through;";
+         }},
+        {"another program's database",
+         [&] { RawSql(file, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'x');"); },
+         [&](std::string& r) {
+             int rc = 0;
+             sqlite3* db = nullptr;
+             sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+             sqlite3_stmt* st = nullptr;
+             rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &st, nullptr);
+             if (rc != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) != 0)
+                 r += "adopted;";
+             sqlite3_finalize(st);
+             sqlite3_close_v2(db);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        fs::remove_all(elsewhere.Path());
+        fs::create_directories(elsewhere.Path());
+        c.plant();
+        Log::Clear();
+        std::string report;
+        {
+            auto store = PrefStore::Open(dir.Str());
+            store->SetInt("Level", 9);
+            if (store->GetInt("Level") != 9) report += "not kept for the run;";
+            if (store->IsPersistent()) report += "written;";
+            if (!store->SavesFailing()) report += "the player is not told;";
+        }
+        c.check(report);
+        if (!Log::Contains("progress is kept in memory for this run")) report += "nothing said;";
+        EXPECT_EQ(report, "") << c.name;
+    }
 }
 
 TEST_F(Store, ScopedStoresNestAndRestoreTheCurrentOne) {

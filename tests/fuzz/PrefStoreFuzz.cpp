@@ -1,5 +1,6 @@
 // A preference database found damaged: the store opens whatever the file holds,
-// every key reads as some value, and what is written afterwards is kept.
+// every key reads as some value, and what is written afterwards is kept (on disk,
+// or for the run with the player told).
 #include <cstdlib>
 
 #include "engine/Log.h"
@@ -25,7 +26,7 @@ int PrefStoreFile(const uint8_t* data, size_t size) {
         store->SetInt("Level", 7);
         store->SetString("Coins", "kept");
         if (store->GetInt("Level") != 7 || store->GetString("Coins") != "kept") std::abort();
-        if (!store->IsPersistent()) {
+        if (!store->IsPersistent() || store->SavesFailing()) { // kept for the run only, as said
             engine::Log::Clear();
             return 0;
         }

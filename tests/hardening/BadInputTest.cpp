@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "engine/Assets.h"
 #include "engine/ConfigStore.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/Template.h"
+#include "engine/headless/InputScript.h"
 #include "game/levels/LevelConfig.h"
 #include "sdk/TalloSdkSettings.h"
 #include "tests/engine/TempDir.h"
@@ -59,6 +62,31 @@ TEST_F(BadInput, LoggedOutsideBytesStayOnOneLineWithoutControlCharacters) {
               "[warning] Remote switch 'a\\x0a[error] forged\\x1b[2J\\x7f\\x00z' has the wrong type.\n");
     // Kept as it was for whoever reads the entries in the process.
     EXPECT_TRUE(engine::Log::Contains("a\n[error] forged\x1b"));
+}
+
+// The controls that are no ASCII byte: a C1 control (U+009B starts an escape on some
+// terminals) and the marks that turn text round (U+202E, U+2066) print escaped;
+// other text outside ASCII prints as it is.
+TEST_F(BadInput, LoggedC1AndBidiControlsAreEscapedAndOtherTextIsKept) {
+    const auto file = dir.Path() / "log.txt";
+    engine::Log::SetFile(file.string());
+    engine::Log::Warning("key '\xC2\x9B" "2J\xE2\x80\xAEtxt.exe\xE2\x81\xA6x\xD8\x9C' caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5");
+    engine::Log::SetFile("");
+    EXPECT_EQ(ReadAll(file), "[warning] key '\\u009b2J\\u202etxt.exe\\u2066x\\u061c' caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5\n");
+}
+
+// A script over the size limit says so and names the limit; a byte-order mark
+// before the first command is no part of it.
+TEST_F(BadInput, AnInputScriptOverTheLimitSaysSoAndAByteOrderMarkIsSkipped) {
+    const auto big = dir.Path() / "big.txt";
+    std::ofstream(big) << std::string(5u << 20, '#');
+    std::string error;
+    EXPECT_FALSE(engine::headless::InputScript::Load(big.string(), error).has_value());
+    EXPECT_NE(error.find("is larger than the limit of 4 MB"), std::string::npos) << error;
+    const auto bom = dir.Path() / "bom.txt";
+    WriteAll(bom, "\xEF\xBB\xBFwait 1\n");
+    error.clear();
+    EXPECT_TRUE(engine::headless::InputScript::Load(bom.string(), error).has_value()) << error;
 }
 
 // A PNG header claiming a size past the limit: refused before any pixel is decoded,
@@ -169,3 +197,58 @@ TEST_F(BadInput, FallbackLanguageMustBeALanguageCode) {
 }
 
 } // namespace
+
+// Command-line values once taken silently: an endless --seconds, a negative seed
+// read as none, an empty value read as not given (--data-dir "" used the player's
+// own progress), a screenshot frame past the end; and a malformed --kill-at.
+TEST(BadCommandLine, ValuesThatCannotMeanWhatTheySayAreRefusedWithTheOptionNamed) {
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--seconds", "inf"}, "--seconds needs a number from 0 to 1000000000, not 'inf'"},
+        {{"--seconds", "1e400"}, "--seconds needs a number from 0 to 1000000000, not '1e400'"},
+        {{"--seed", "-5"}, "--seed needs a whole number ≥ 0, not '-5'"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--remote-config", ""}, "--remote-config needs a value, not an empty one"},
+        {{"--frames", "10", "--screenshot", "x.png", "--at-frame", "50"}, "--at-frame 50 is past the end of the run"},
+        {{"--kill-at", "OnLineGood:0:3", "--trace-events", "t"}, "--kill-at needs EVENT"},
+        {{"--kill-at", "OnLineGood:1:3"}, "--kill-at needs --trace-events"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(c.args, error).has_value()) << c.said;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+    std::string error;
+    auto o = ParseOptions({"--seed", "0", "--seconds", "2.5", "--trace-events", "t", "--kill-at",
+                           "CoinsRewarded|PackageRewarded@app:2:7"},
+                          error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->seed, 0);
+    EXPECT_EQ(o->killAtEvents, (std::vector<std::string>{"CoinsRewarded", "PackageRewarded"}));
+    EXPECT_EQ(o->killAtSet, "app");
+    EXPECT_EQ(o->killAtNth, 2);
+    EXPECT_EQ(o->killAtFrames, 7);
+}
+
+// 200 000 nested template children overflowed the stack; a template nested past the
+// limit is refused by name, one within it loads.
+TEST_F(BadInput, ATemplateNestedPastTheLimitIsRefusedByName) {
+    for (int depth : {200000, 100}) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        WriteAll(dir.Path() / "prefabs/deep.json", text);
+        engine::Assets::SetRoots(dir.Str(), "");
+        engine::Log::Clear();
+        auto t = engine::Template::Load("prefabs/deep.json");
+        if (depth > engine::kMaxAssetNesting) {
+            EXPECT_EQ(t, nullptr);
+            EXPECT_TRUE(engine::Log::Contains("Asset 'prefabs/deep.json' nests deeper than 512 levels")) << depth;
+        } else {
+            EXPECT_NE(t, nullptr) << depth;
+        }
+    }
+}

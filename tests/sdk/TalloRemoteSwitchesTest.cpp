@@ -196,6 +196,52 @@ TEST_F(RemoteSwitchDownload, WrongTypedFieldKeepsItsPreviousValueAndIsLogged) {
         EXPECT_TRUE(engine::Log::Contains(std::string("Remote switch '") + field + "' has the wrong type")) << field;
 }
 
+// A time coefficient of 0 ended every challenge in its first frame, yet it could be
+// won with a best time of 0 s: a number outside a switch's sane range keeps the
+// previous value, with a warning naming the range.
+TEST_F(RemoteSwitchDownload, ANumberOutsideItsSaneRangeKeepsThePreviousValue) {
+    for (const char* bad : {"0", "1e-30", "-1", "1000"}) {
+        engine::Log::Clear();
+        WriteIn(data, "local.json", std::string(R"({"gameplay_challenge_timecoef": )") + bad +
+                                        R"(, "ad_place_incorrectLine_counter": -2, "gameplay_lamp": 1})");
+        ASSERT_TRUE(tallo_test::StartSdk(engine, data, tallo_test::QuietSettings(), {}, FileIn(data, "local.json")));
+        const auto& c = Tallo::gameConfig();
+        EXPECT_FLOAT_EQ(c.gameplay_challenge_timecoef, 1.0f) << bad;
+        EXPECT_EQ(c.ad_place_incorrectLine_counter, 3) << bad;
+        EXPECT_EQ(c.gameplay_lamp, 1) << bad;
+        EXPECT_TRUE(engine::Log::Contains(
+            "Remote switch 'gameplay_challenge_timecoef' is outside its range (0.1 to 10); its previous value is kept."))
+            << bad;
+        EXPECT_TRUE(engine::Log::Contains("Remote switch 'ad_place_incorrectLine_counter' is outside its range")) << bad;
+    }
+    WriteIn(data, "local.json", R"({"gameplay_challenge_timecoef": 0.5})");
+    ASSERT_TRUE(tallo_test::StartSdk(engine, data, tallo_test::QuietSettings(), {}, FileIn(data, "local.json")));
+    EXPECT_FLOAT_EQ(Tallo::gameConfig().gameplay_challenge_timecoef, 0.5f);
+}
+
+// A switch file that cannot be parsed says where and why; a byte-order mark is no error.
+TEST_F(RemoteSwitchDownload, AnUnreadableSwitchFileSaysWhereAndWhy) {
+    const struct {
+        std::string text, said;
+    } cases[] = {
+        {"{\"gameplay_lamp\": 1,}", "at line 1, column 21"},
+        {"[1, 2]", "is not a JSON object: it is an array; defaults kept."},
+        {"{\"gameplay_lamp\":\n  tru}", "at line 2, column"},
+        {"\xEF\xBB\xBF{\"gameplay_lamp\": 1}", ""},
+    };
+    for (const auto& c : cases) {
+        engine::Log::Clear();
+        WriteIn(data, "local.json", c.text);
+        ASSERT_TRUE(tallo_test::StartSdk(engine, data, tallo_test::QuietSettings(), {}, FileIn(data, "local.json")));
+        if (c.said.empty()) {
+            EXPECT_EQ(Tallo::gameConfig().gameplay_lamp, 1);
+            EXPECT_FALSE(engine::Log::Contains("is not a JSON object"));
+        } else {
+            EXPECT_TRUE(engine::Log::Contains(c.said)) << c.text;
+        }
+    }
+}
+
 TEST_F(RemoteSwitchDownload, LocalDocumentIsAppliedOverTheDownloadButNotCached) {
     LocalHttpServer server(200, R"({"gameplay_lamp": 1, "gameplay_bonusLevel": 1})");
     WriteIn(data, "local.json", R"({"gameplay_bonusLevel": 0, "gameplay_pencil_enable": 1})");

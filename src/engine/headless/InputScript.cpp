@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -215,11 +216,20 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxScriptBytes) {
+        error = "the input script '" + path + "' is larger than the limit of " + std::to_string(kMaxScriptBytes >> 20) +
+                " MB";
+        return std::nullopt;
+    }
     auto text = ReadFile(path, kMaxScriptBytes);
     if (!text) {
         error = "cannot read the input script '" + path + "'";
         return std::nullopt;
     }
+    // A byte-order mark (some editors write one) is no part of the first command.
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
     auto script = Parse(*text, error);
     if (!script) error = path + ": " + error;
     return script;

@@ -46,15 +46,30 @@ void DataManager::Init() {
     events.StopDrawing.Subscribe(this, &DataManager::OnStopDrawing);
     events.NormalGameEvents->OnLineGood.Subscribe(this, &DataManager::OnStopDrawing);
     events.ChallengeGameEvents->OnLineGood.Subscribe(this, &DataManager::OnStopDrawing);
+    // Before the screens that show the reward: a kill while it is on screen keeps it.
+    events.PackageRewarded.Subscribe(this, &DataManager::OnPackageRewarded);
+    events.CoinsRewarded.Subscribe(this, &DataManager::OnCoinsRewarded);
+    bankedCoins = 0;
+    packageRewards.clear();
 
     endlessGame = configManager->m_endType == EndType::EndlessGame;
 }
 
 // ---- Persisted ----
 
+int DataManager::ReadInRange(const char* key, int defaultValue, int high) const {
+    const int value = Prefs().GetInt(key, defaultValue);
+    if (value >= 0 && value <= high) return value;
+    const int clamped = std::clamp(value, 0, high);
+    if (m_outOfRange.insert(key).second)
+        engine::Log::Warning("Preference '" + std::string(key) + "' holds " + std::to_string(value) + ", outside 0 to " +
+                             std::to_string(high) + "; it is read as " + std::to_string(clamped) + ".");
+    return clamped;
+}
+
 int DataManager::Coins() const {
     const int starting = configManager && configManager->coinsConfig ? configManager->coinsConfig->StartingCoins() : 0;
-    return Prefs().GetInt(Coins_Key, starting);
+    return ReadInRange(Coins_Key, starting, kMaxCoins);
 }
 
 void DataManager::SetCoins(int value) {
@@ -68,16 +83,54 @@ void DataManager::SetCoins(int value) {
     eventManager->OnCoinsUpdatedDiff.Raise(value - old);
 }
 
+void DataManager::BankReward(int amount) {
+    if (amount <= 0 || !configManager || !configManager->IsSoftCurrencyEnabled()) return;
+    const long long total = static_cast<long long>(Coins()) + amount;
+    if (total > std::numeric_limits<int>::max()) return; // the collect stores what fits
+    Prefs().SetInt(Coins_Key, static_cast<int>(total));
+    bankedCoins += amount;
+}
+
+void DataManager::OnPackageRewarded(int amount, bool) {
+    if (amount <= 0 || !configManager || !configManager->IsSoftCurrencyEnabled()) return;
+    BankReward(amount);
+    packageRewards.push_back(amount);
+}
+
+void DataManager::OnCoinsRewarded(int amount, bool) {
+    // The coins of a package were banked with it.
+    if (!packageRewards.empty() && packageRewards.front() == amount) {
+        packageRewards.pop_front();
+        return;
+    }
+    BankReward(amount);
+}
+
+void DataManager::CollectReward(int amount) {
+    if (amount <= 0) return;
+    const int banked = std::min(amount, bankedCoins);
+    bankedCoins -= banked;
+    const int shown = Coins() - banked; // the balance the counter shows
+    int now = shown + banked;
+    if (banked < amount) {
+        now = static_cast<int>(std::min<long long>(static_cast<long long>(now) + (amount - banked),
+                                                   std::numeric_limits<int>::max()));
+        Prefs().SetInt(Coins_Key, now);
+    }
+    eventManager->OnCoinsUpdated.Raise(shown, now);
+    eventManager->OnCoinsUpdatedDiff.Raise(now - shown);
+}
+
 // A negative level has no level to show: the game could never start one.
-int DataManager::LevelNumber() const { return std::max(0, Prefs().GetInt(Level_Key, 0)); }
+int DataManager::LevelNumber() const { return ReadInRange(Level_Key, 0, kMaxCount); }
 void DataManager::SetLevelNumber(int value) { Prefs().SetInt(Level_Key, value); }
-int DataManager::OpenedLevels() const { return Prefs().GetInt(OpenedLevels_Key, 0); }
+int DataManager::OpenedLevels() const { return ReadInRange(OpenedLevels_Key, 0, kMaxCount); }
 void DataManager::SetOpenedLevels(int value) { Prefs().SetInt(OpenedLevels_Key, value); }
-int DataManager::RestartCount() const { return Prefs().GetInt(RestartCount_Key, 0); }
+int DataManager::RestartCount() const { return ReadInRange(RestartCount_Key, 0, kMaxCount); }
 void DataManager::SetRestartCount(int value) { Prefs().SetInt(RestartCount_Key, value); }
-int DataManager::SavedLevelSequenceLength() const { return Prefs().GetInt(SavedLength_Key, 0); }
+int DataManager::SavedLevelSequenceLength() const { return ReadInRange(SavedLength_Key, 0, kMaxCount); }
 void DataManager::SetSavedLevelSequenceLength(int value) { Prefs().SetInt(SavedLength_Key, value); }
-int DataManager::OpenedChallengesNum() const { return Prefs().GetInt(FirstChallengeOpened_Key, 0); }
+int DataManager::OpenedChallengesNum() const { return ReadInRange(FirstChallengeOpened_Key, 0, kMaxCount); }
 void DataManager::SetOpenedChallengesNum(int value) { Prefs().SetInt(FirstChallengeOpened_Key, value); }
 
 bool DataManager::IsSoundOn() const { return Prefs().GetInt(Sound_Key, 1) != 0; }

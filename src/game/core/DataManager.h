@@ -2,6 +2,8 @@
 // The player's progress and settings. Persisted values go straight to the
 // engine's preference store on every read and write (no cache, no explicit
 // save); the in-memory half describes the level and the challenge in play.
+#include <deque>
+#include <set>
 #include <string>
 
 #include "engine/ConfigStore.h"
@@ -37,10 +39,21 @@ public:
     void Init();
 
     // ---- Persisted ----
+    // A stored balance or count outside these is damage (or a hand edit): read
+    // clamped, with one warning per key. Far beyond any real game, and low enough
+    // that the sums made of them (a reward added, the next level) cannot overflow.
+    static constexpr int kMaxCoins = 1'000'000'000;
+    static constexpr int kMaxCount = 10'000'000;
     int Coins() const;
     // A negative balance is refused with NotEnoughCoins; anything else is stored
     // and announced, also when it did not change.
     void SetCoins(int value);
+    // A reward is the player's once its video ended (or the challenge was won): the
+    // coins are stored at once, when the reward is shown (CoinsRewarded, and
+    // PackageRewarded ahead of its opening), and announced when collected, as the
+    // coins arrive at the counter. Collecting more than was banked stores the rest.
+    void CollectReward(int amount);
+    int BankedCoins() const { return bankedCoins; }
     int LevelNumber() const;
     void SetLevelNumber(int value);
     int OpenedLevels() const;
@@ -106,6 +119,9 @@ private:
     void OnChallengeUnlocked() { SetOpenedChallengesNum(OpenedChallengesNum() + 1); }
     void OnAllowDrawing() { IsDrawing = true; }
     void OnStopDrawing() { IsDrawing = false; }
+    void OnCoinsRewarded(int amount, bool collectAndNext);
+    void OnPackageRewarded(int amount, bool flyIn);
+    void BankReward(int amount);
 
     int drawBlockCount = 0;
     bool endlessGame = false;
@@ -114,4 +130,8 @@ private:
     float challengeTimer = 0;
     int challengeCompletedImages = 0;
     bool isTimerPaused = false;
+    int ReadInRange(const char* key, int defaultValue, int high) const;
+    mutable std::set<std::string, std::less<>> m_outOfRange; // keys warned about
+    int bankedCoins = 0;             // stored, not yet announced
+    std::deque<int> packageRewards;  // banked with their package, shown by the coins screen later
 };

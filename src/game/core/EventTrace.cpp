@@ -1,5 +1,9 @@
 #include "game/core/EventTrace.h"
 
+#include <algorithm>
+#include <csignal>
+
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
 
@@ -42,7 +46,7 @@ void EventTrace::WatchCounted(engine::Event<engine::Vec2>& event, const char* se
 }
 
 EventTrace::EventTrace(EventManager& e, const std::string& path) {
-    m_file = std::fopen(path.c_str(), "w");
+    m_file = engine::OpenForWriting(path, false);
     if (!m_file) return;
     const char* app = "app";
     Watch(e.OnGameStarted, app, "OnGameStarted");
@@ -155,7 +159,25 @@ void EventTrace::Write(const char* set, const char* name, nlohmann::json args) {
     }
     std::fputs(line.dump().c_str(), m_file);
     std::fputc('\n', m_file);
-    std::fflush(m_file);
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) m_writesOk = false;
+    if (!m_killEvents.empty() && m_killFrame < 0 && (m_killSet.empty() || m_killSet == set) &&
+        std::find(m_killEvents.begin(), m_killEvents.end(), name) != m_killEvents.end() && ++m_killSeen == m_killNth) {
+        m_killFrame = static_cast<long long>(time.FrameCount()) + m_killFrames;
+        Tick();
+    }
+}
+
+void EventTrace::KillAfter(std::vector<std::string> events, std::string set, long long nth, long long frames) {
+    m_killEvents = std::move(events);
+    m_killSet = std::move(set);
+    m_killNth = nth;
+    m_killFrames = frames;
+}
+
+void EventTrace::Tick() {
+    if (m_killFrame < 0 || static_cast<long long>(engine::Engine::Get().Time().FrameCount()) < m_killFrame) return;
+    if (m_file) std::fflush(m_file);
+    std::raise(SIGKILL);
 }
 
 void EventTrace::FlushCounts() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -20,6 +21,13 @@ public:
     EventTrace(EventManager& events, const std::string& path);
     ~EventTrace();
     bool Ok() const { return m_file != nullptr; }
+    // False once a line could not be written (a full device).
+    bool WritesOk() const { return m_writesOk; }
+    // For the kill tests: the process kills itself (SIGKILL, as from outside) `frames`
+    // frames after the nth raise of one of `events` (of `set`, or of any set when empty).
+    void KillAfter(std::vector<std::string> events, std::string set, long long nth, long long frames);
+    // Once a frame: carries out a kill that is due.
+    void Tick();
     static void SetContextProvider(ContextProvider provider);
 
 private:
@@ -31,5 +39,9 @@ private:
     void FlushCounts();
 
     FILE* m_file = nullptr;
+    bool m_writesOk = true;
+    std::vector<std::string> m_killEvents;
+    std::string m_killSet;
+    long long m_killNth = 0, m_killFrames = 0, m_killSeen = 0, m_killFrame = -1;
     std::map<std::pair<std::string, std::string>, int> m_counts;
 };

@@ -90,7 +90,7 @@ void LevelComponent::SetParts(std::vector<HintComponent*> hints, engine::SceneOb
 
 void LevelComponent::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
     engine::ReadField(j, "m_hintRadius", m_hintRadius);
-    engine::ReadField(j, "m_penWidth", m_penWidth);
+    engine::ReadFieldWithin(j, "m_penWidth", m_penWidth, 0, 512, ctx.Where(Object()));
     m_hints.clear();
     if (auto it = j.find("m_hints"); it != j.end() && it->is_array())
         for (const auto& ref : *it)

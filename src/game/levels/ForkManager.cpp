@@ -80,24 +80,26 @@ bool ForkManager::NextIsTutorial() const {
     return config && config->IsTutorial();
 }
 
-void ForkManager::StoreFinishedLevel() {
-    if (m_dataManager->LevelNumber() != FinishedLevelNumber()) m_dataManager->SetLevelNumber(FinishedLevelNumber());
+void ForkManager::StoreReachedLevel() {
+    if (m_dataManager->LevelNumber() < FinishedLevelNumber() + 1) m_dataManager->SetLevelNumber(FinishedLevelNumber() + 1);
 }
 
 void ForkManager::LevelFinishedFork() {
     level = FinishedLevelNumber() + 1;
+    // The level is won: from here on a kill resumes after it, whatever screen comes.
+    StoreReachedLevel();
     if (m_challengeUnlockManager && m_challengeUnlockManager->ShouldUnlock(level) && m_configManager->CanChallenge()) {
-        StoreFinishedLevel();
         eventManager->ChallengeUnlocked.Raise();
     } else if (m_bonusLevelManager && m_bonusLevelManager->ShouldUnlock(level)) {
-        StoreFinishedLevel();
         eventManager->BonusLevelUnlocked.Raise();
     } else if (m_bonusPacksManager && m_bonusPacksManager->ShouldUnlock(level)) {
         eventManager->ShowPacks.Raise();
     } else if (openNewLevelsManager && openNewLevelsManager->Allowed(level)) {
-        // The offer is about the level just finished; the stored level stays there
-        // until the offer is taken, so the next level is not played without it.
-        StoreFinishedLevel();
+        // The offer is about the level just finished (shown as `level`). One the game
+        // died on is not made again: the next start goes on after the won level (made
+        // at the start, it met screens not yet settled and left drawing blocked).
+        openNewLevelsManager->SetOfferedLevel(level);
+        m_dataManager->NextLevelNumber = level;
         eventManager->OnNewLevelsOffered.Raise();
     } else {
         eventManager->OnForkFinished.Raise();
@@ -108,6 +110,11 @@ void ForkManager::LevelFinishedFork() {
 void ForkManager::EnteredGameModeFork() {
     if (firstFork) {
         StartFork();
+        return;
+    }
+    if (m_bonusLevelManager && m_bonusLevelManager->TakeFrozenBonus()) {
+        // The bonus level left unfinished for the other mode, offered again.
+        eventManager->BonusLevelUnlocked.Raise();
         return;
     }
     level = m_dataManager->LevelNumber() + 1;

@@ -4,9 +4,9 @@
 // or the next level; and what follows a return to the normal mode.
 //
 // The number examined is the shown number of the normal level just finished,
-// whether or not the win screen already stored the next level on the good line;
-// where a branch moves the stored level itself it starts from that level, so the
-// stored, the shown and the next played level agree either way.
+// whether or not the win screen already stored the next level on the good line.
+// Before any branch the level after the finished one is stored (never a lower
+// one), so a kill on a later screen cannot send the player back to a level won.
 #include <vector>
 
 #include "engine/ConfigStore.h"
@@ -62,8 +62,8 @@ public:
 
 private:
     void OnNormalLevelStarted();
-    // A branch that moves the stored level itself starts from the finished level.
-    void StoreFinishedLevel();
+    // Stores the level after the finished one unless a later one is stored.
+    void StoreReachedLevel();
     bool NextIsTutorial() const;
     void OnDebugShow() { debugOn = true; }
     void OnDebugHide() { debugOn = false; }

@@ -85,14 +85,15 @@ void OpenNewLevelsManager::OfferToOpenLevels() {
         eventManager->OnForkFinished.Raise();
         return;
     }
-    if constexpr (requires { openNewLevelsUiController->Declined; })
-        openNewLevelsUiController->Declined.Subscribe(this, &OpenNewLevelsManager::OnOfferDeclined);
-    StartOffer(openNewLevelsUiController, LevelsCount(m_dataManager->LevelShownNumber()));
+    openNewLevelsUiController->Declined.Subscribe(this, &OpenNewLevelsManager::OnOfferDeclined);
+    StartOffer(openNewLevelsUiController, LevelsCount(OfferedLevel()));
 }
 
+int OpenNewLevelsManager::OfferedLevel() const { return offeredLevel > 0 ? offeredLevel : m_dataManager->LevelShownNumber(); }
+
 void OpenNewLevelsManager::CompleteOpen() {
-    if (const auto* settings = Settings())
-        m_dataManager->SetOpenedLevels(settings->CompletedOpens(m_dataManager->LevelShownNumber()));
+    if (const auto* settings = Settings()) m_dataManager->SetOpenedLevels(settings->CompletedOpens(OfferedLevel()));
+    offeredLevel = 0;
 }
 
 void OpenNewLevelsManager::OnOfferDeclined() {

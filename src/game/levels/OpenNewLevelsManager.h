@@ -32,6 +32,10 @@ public:
     bool Allowed(int levelNumber) const;
     // Levels the offer at this trigger level unlocks; the rest of the sequence after the last trigger.
     int LevelsCount(int levelNumber) const;
+    // The shown number of the level the next offer is about (the stored level is
+    // already past it); without it, the shown number of the stored level.
+    void SetOfferedLevel(int shownLevel) { offeredLevel = shownLevel; }
+    int OfferedLevel() const;
     void OfferToOpenLevels();
     void CompleteOpen();
     void DestroyPrefab();
@@ -42,6 +46,7 @@ public:
 private:
     const OpenNewLevelsConfig* Settings() const;
 
+    int offeredLevel = 0;
     engine::SceneObject* openLevelsPrefab = nullptr;
     UI::OpenNewLevelsUiController* openNewLevelsUiController = nullptr;
 };

@@ -184,6 +184,85 @@ TEST_F(Progress, CoinsAreStoredThenAnnouncedAsOldNewAndDifference) {
                     }));
 }
 
+// A reward is stored the moment it is shown (the video ended), so a kill while it is
+// on screen keeps it; the counter hears of it when it is collected. A package's
+// coins are stored with the package and not again when the coins screen shows them.
+TEST_F(Progress, RewardsAreStoredWhenShownAndAnnouncedWhenCollected) {
+    TalloGameConfig remote;
+    remote.gameplay_lamp = 1;
+    Tallo::SetGameConfigForTesting(remote);
+    data.Init();
+    data.SetCoins(100);
+    RecordCoinEvents();
+    events.CoinsRewarded.Raise(25, false); // the video's coins on screen
+    EXPECT_EQ(engine::PrefStore::Current().GetInt(DataManager::Coins_Key), 125);
+    EXPECT_TRUE(seen.empty());
+    data.CollectReward(25);
+    events.PackageRewarded.Raise(40, false); // a package won, opened a moment later
+    EXPECT_EQ(engine::PrefStore::Current().GetInt(DataManager::Coins_Key), 165);
+    events.CoinsRewarded.Raise(40, true);
+    EXPECT_EQ(data.Coins(), 165);
+    data.CollectReward(40);
+    data.CollectReward(10); // never banked (shown before this run): stored on collect
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "updated 100 125 stored 125", "diff 25",
+                        "updated 125 165 stored 165", "diff 40",
+                        "updated 165 175 stored 175", "diff 10",
+                    }));
+
+    remote.gameplay_lamp = 0; // no coin economy: nothing is given
+    Tallo::SetGameConfigForTesting(remote);
+    events.CoinsRewarded.Raise(30, false);
+    events.PackageRewarded.Raise(30, true);
+    EXPECT_EQ(data.Coins(), 175);
+}
+
+// Absurd stored values (a hand edit, damage) are read clamped with one warning per
+// key: no sum made of them overflows, no reward is refused for ever, and a damaged
+// sequence length does not reset the level.
+TEST_F(Progress, AbsurdStoredValuesAreReadClampedWithOneWarning) {
+    const struct {
+        const char* key;
+        int stored, read;
+    } cases[] = {
+        {DataManager::Coins_Key, std::numeric_limits<int>::max(), DataManager::kMaxCoins},
+        {DataManager::Coins_Key, std::numeric_limits<int>::min(), 0},
+        {DataManager::Level_Key, std::numeric_limits<int>::max(), DataManager::kMaxCount},
+        {DataManager::Level_Key, -5, 0},
+        {DataManager::FirstChallengeOpened_Key, std::numeric_limits<int>::max(), DataManager::kMaxCount},
+        {DataManager::OpenedLevels_Key, -1, 0},
+        {DataManager::RestartCount_Key, std::numeric_limits<int>::max(), DataManager::kMaxCount},
+        {DataManager::SavedLength_Key, -5, 0},
+    };
+    for (const auto& c : cases) {
+        DataManager fresh;
+        fresh.eventManager = &events;
+        fresh.configManager = &config;
+        engine::Log::Clear();
+        engine::PrefStore::Current().SetInt(c.key, c.stored);
+        const auto read = [&] {
+            if (c.key == std::string(DataManager::Coins_Key)) return fresh.Coins();
+            if (c.key == std::string(DataManager::Level_Key)) return fresh.LevelNumber();
+            if (c.key == std::string(DataManager::FirstChallengeOpened_Key)) return fresh.OpenedChallengesNum();
+            if (c.key == std::string(DataManager::OpenedLevels_Key)) return fresh.OpenedLevels();
+            if (c.key == std::string(DataManager::RestartCount_Key)) return fresh.RestartCount();
+            return fresh.SavedLevelSequenceLength();
+        };
+        EXPECT_EQ(read(), c.read) << c.key << " " << c.stored;
+        EXPECT_EQ(read(), c.read) << c.key;
+        EXPECT_EQ(engine::Log::Entries().size(), 1u) << c.key << " " << c.stored;
+        EXPECT_TRUE(engine::Log::Contains(std::string("Preference '") + c.key + "' holds " + std::to_string(c.stored)));
+        engine::PrefStore::Current().SetInt(c.key, 0);
+    }
+    // The most negative balance let no price be paid and no reward be stored; now both work.
+    engine::PrefStore::Current().SetInt(DataManager::Coins_Key, std::numeric_limits<int>::min());
+    data.SetCoins(data.Coins() + 25);
+    EXPECT_EQ(data.Coins(), 25);
+    engine::PrefStore::Current().SetInt(DataManager::Coins_Key, std::numeric_limits<int>::max());
+    data.SetCoins(data.Coins() - 25);
+    EXPECT_EQ(data.Coins(), DataManager::kMaxCoins - 25);
+}
+
 TEST_F(Progress, BlockCounterBlocksUntilEveryBlockIsUndone) {
     data.BlockDraw();
     data.BlockDraw();

@@ -271,14 +271,35 @@ TEST(NewLevelsOffer, ForkOffersAtTheTriggerLevelJustFinished) {
         TalloGameConfig remote;
         remote.gameplay_buylevel = 1;
         World::Remote(remote);
-        int shownAtOffer = -1;
-        w.events.OnNewLevelsOffered.Subscribe(w.owner, [&] { shownAtOffer = w.data.LevelShownNumber(); });
+        int offeredAt = -1, storedAtOffer = -1;
+        w.events.OnNewLevelsOffered.Subscribe(w.owner, [&] {
+            offeredAt = w.openNewLevels.OfferedLevel();
+            storedAtOffer = w.data.LevelNumber();
+        });
         w.data.SetLevelNumber(9);
         w.Init();
         w.Enter();
         w.PlayNormal();
-        EXPECT_EQ(shownAtOffer, 10) << saveOnLineGood;
+        EXPECT_EQ(offeredAt, 10) << saveOnLineGood;
+        EXPECT_EQ(storedAtOffer, 10) << saveOnLineGood; // the won level is not stored again
         EXPECT_EQ(w.PlayedLevel(), 10); // no offer screen in this build: on to the level shown as 11
         EXPECT_EQ(w.data.LevelNumber(), 10);
     }
+}
+
+// An offer the game died on (the stored level is already past its level) is not made
+// again: the next start goes on at the stored level, after the won one.
+TEST(NewLevelsOffer, AnOfferTheGameDiedOnLeavesTheWonLevelBehind) {
+    World w;
+    TalloGameConfig remote;
+    remote.gameplay_buylevel = 1;
+    World::Remote(remote);
+    int offers = 0;
+    w.events.OnNewLevelsOffered.Subscribe(w.owner, [&] { ++offers; });
+    w.data.SetLevelNumber(10); // the level shown as 10 was won, its offer not taken
+    w.Init();
+    w.Enter();
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(w.data.LevelNumber(), 10);
+    EXPECT_EQ(w.PlayedLevel(), 10);
 }

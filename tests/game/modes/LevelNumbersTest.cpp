@@ -38,7 +38,7 @@ struct LevelNumbers : ::testing::TestWithParam<bool> {
         if (afterItsLine) w.GoodLine();
         w.SwitchMode(GameMode::Challenge); // home, then the challenge menu
         EXPECT_FALSE(w.data.IsBonusLevelNow);
-        EXPECT_EQ(w.data.LevelNumber(), 9); // as before the bonus started
+        EXPECT_EQ(w.data.LevelNumber(), 10); // past the level won before the bonus
         w.trace.clear();
         w.SwitchMode(GameMode::Normal);
         ASSERT_FALSE(w.trace.empty());
@@ -124,6 +124,64 @@ TEST_P(LevelNumbers, ChallengeAndBonusAtTheSameLevel) {
 TEST_P(LevelNumbers, LeavingInTheMiddleOfABonusOffersItAgainWithTheSameStoredLevel) { LeaveBonusAndReturn(false); }
 
 TEST_P(LevelNumbers, LeavingAfterTheBonusLineOffersItAgainWithTheSameStoredLevel) { LeaveBonusAndReturn(true); }
+
+// Every commit of the level after a won level is what a process killed right then
+// would find: none may be that level or an earlier one, whatever screen follows.
+TEST_P(LevelNumbers, NoCommitAfterAWinStoresTheWonLevelAgain) {
+    struct Case {
+        const char* name;
+        void (*arrange)(World&);
+        void (*after)(World&); // what the player does on the screen that follows
+    };
+    const Case cases[] = {
+        {"challenge unlock", [](World& w) { w.AddChallenge(10, 60, 3); },
+         [](World& w) {
+             w.SwitchMode(GameMode::Challenge);
+             w.SwitchMode(GameMode::Normal);
+         }},
+        {"bonus level", [](World& w) { w.bonusSettings->firstBonusAppearance = 10; },
+         [](World& w) {
+             w.GoodLine();
+             w.FinishBonus();
+         }},
+        {"bonus level left for the challenges", [](World& w) { w.bonusSettings->firstBonusAppearance = 10; },
+         [](World& w) {
+             w.SwitchMode(GameMode::Challenge);
+             w.SwitchMode(GameMode::Normal);
+             w.GoodLine();
+             w.FinishBonus();
+         }},
+        {"package screen", [](World& w) { w.packSettings->firstPacksAppearance = 10; }, [](World&) {}},
+        {"new-levels offer",
+         [](World&) {
+             auto remote = World::AllOn();
+             remote.gameplay_buylevel = 1;
+             World::Remote(remote);
+         },
+         [](World&) {}},
+    };
+    for (const auto& c : cases) {
+        World::Remote(World::AllOn());
+        World fresh;
+        fresh.config.m_saveProgressOnLineGood = GetParam();
+        c.arrange(fresh);
+        fresh.data.SetLevelNumber(9);
+        fresh.Init();
+        fresh.Enter();
+        ASSERT_EQ(fresh.PlayedLevel(), 9) << c.name;
+        std::vector<int> commits;
+        fresh.prefs->SetWriteWatcher([&](std::string_view key) {
+            if (key == DataManager::Level_Key) commits.push_back(fresh.data.LevelNumber());
+        });
+        fresh.GoodLine(); // the level shown as 10 is won
+        fresh.Next();
+        c.after(fresh);
+        EXPECT_GE(fresh.data.LevelNumber(), 10) << c.name;
+        for (int stored : commits) EXPECT_GE(stored, 10) << c.name;
+        EXPECT_FALSE(commits.empty()) << c.name;
+        fresh.prefs->SetWriteWatcher(nullptr);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(SaveOnLineGood, LevelNumbers, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "SavedOnLine" : "SavedOnLoad"; });

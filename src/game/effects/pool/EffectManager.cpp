@@ -24,7 +24,11 @@ EffectManager::EffectInfo::EffectInfo(engine::SceneObject& instance)
 
 bool EffectManager::EffectInfo::Alive() const { return Player && !IsDead(m_alive, Object); }
 
-bool EffectManager::EffectsGroup::Active::Alive() const { return !IsDead(alive, player ? &player->Object() : nullptr); }
+// The token first: a player destroyed with its level (a hint dot's effect) is freed
+// memory, and even asking it for its object reads it.
+bool EffectManager::EffectsGroup::Active::Alive() const {
+    return !alive.expired() && player && !player->Object().IsDestroyed();
+}
 
 // ---- EffectsGroup ----
 

@@ -37,8 +37,10 @@ bool BonusLevelManager::ShouldUnlock(int levelNum) {
         bonusLevelDone = false;
         return false;
     }
-    return QualifiesPeriodically(levelNum, FirstBonusAppearance(), BonusLevelPeriod()) &&
-           m_config->IsSoftCurrencyEnabled() && m_config->IsBonusLevelEnabled();
+    const bool due = QualifiesPeriodically(levelNum, FirstBonusAppearance(), BonusLevelPeriod()) &&
+                     m_config->IsSoftCurrencyEnabled() && m_config->IsBonusLevelEnabled();
+    if (due) dueLevel = levelNum;
+    return due;
 }
 
 void BonusLevelManager::OnBonusLevelUnlocked() {
@@ -51,7 +53,8 @@ void BonusLevelManager::OnBonusLevelUnlocked() {
         return;
     }
     // Consecutive appearances walk through the bonus levels and start over after the last.
-    const int quotient = period == 0 ? 0 : (m_data->LevelNumber() + 1) / period;
+    const int level = dueLevel >= 0 ? dueLevel : m_data->LevelNumber() + 1;
+    const int quotient = period == 0 ? 0 : level / period;
     curentBonusIndex = quotient % count;
     currentBonusLevel = Settings()->m_bonusLevels[static_cast<size_t>(curentBonusIndex)].get();
 
@@ -66,8 +69,10 @@ void BonusLevelManager::OnBonusLevelUnlocked() {
 }
 
 void BonusLevelManager::OnBonusLevelStarted() {
-    // The next-level load of the after-level flow did not run: move past the finished level.
-    m_data->SetLevelNumber(m_data->LevelNumber() + 1);
+    // The next-level load of the after-level flow did not run: the stored level goes
+    // past the finished one (the fork stored it already; never back).
+    const int next = dueLevel >= 0 ? dueLevel : m_data->LevelNumber() + 1;
+    if (m_data->LevelNumber() < next) m_data->SetLevelNumber(next);
     levelDuringBonus = m_data->LevelNumber();
 }
 
@@ -82,6 +87,7 @@ void BonusLevelManager::FinishBonusLevel() {
         m_data->NextLevelNumber = m_data->LevelNumber();
         m_data->IsBonusLevelNow = false;
         bonusLevelDone = true;
+        dueLevel = -1;
     } else {
         bonusLevelDone = false;
     }
@@ -90,10 +96,17 @@ void BonusLevelManager::FinishBonusLevel() {
 void BonusLevelManager::FreezeBonus() {
     if (m_data->IsBonusLevelNow) {
         // Give the interrupted bonus back: re-entering the normal mode offers it again.
-        m_data->SetLevelNumber(m_data->LevelNumber() - 1);
+        // The stored level stays past the level won before it.
+        frozen = true;
         m_data->IsBonusLevelNow = false;
         bonusLevelDone = false;
     } else {
         bonusLevelDone = true;
     }
+}
+
+bool BonusLevelManager::TakeFrozenBonus() {
+    const bool was = frozen;
+    frozen = false;
+    return was;
 }

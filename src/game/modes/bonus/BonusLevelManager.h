@@ -31,6 +31,8 @@ public:
     void OnBonusLevelUnlocked();
     void FinishBonusLevel();
     void FreezeBonus();
+    // True once after a bonus level was left for the other mode unfinished.
+    bool TakeFrozenBonus();
 
     bool BonusLevelDone() const { return bonusLevelDone; }
     // Forgets the answer-no-once left by a mode switch that was not a return to the
@@ -49,4 +51,7 @@ private:
     Level::ILevelConfig* currentBonusLevel = nullptr;
     // The stored level number while the bonus is played: the next normal level.
     int levelDuringBonus = 0;
+    // The level ShouldUnlock last said yes for: the stored level during the bonus.
+    int dueLevel = -1;
+    bool frozen = false;
 };

@@ -31,11 +31,11 @@ bool ChallengeUnlockManager::ShouldUnlock(int levelNumber) const {
 
 void ChallengeUnlockManager::OnChallengeUnlocked() {
     // The store has already counted this unlock (it subscribed first).
-    auto index = FindChallenge(m_data->LevelNumber() + 1);
+    // The after-level flow stored the level after the finished one already: the
+    // challenge is the one unlocked at that level, and the normal game goes on there.
+    auto index = FindChallenge(m_data->LevelNumber());
     if (!index) return;
     m_data->SetCurrentChallengeIndex(*index);
-    // No next-level load follows this fork: move the normal game past the finished level.
-    m_data->SetLevelNumber(m_data->LevelNumber() + 1);
     m_events->ShowChallengeStart.Raise();
     if (m_data->OpenedChallengesNum() <= 1) m_events->OfferedChallenge.Raise();
 }

@@ -57,7 +57,7 @@ void HintsAddUiController::Collect() {
 
 void HintsAddUiController::ApplyCoins() {
     if (coins == 0 || !m_data) return;
-    m_data->SetCoins(m_data->Coins() + coins);
+    m_data->CollectReward(coins); // stored when shown, announced now
     coins = 0;
 }
 

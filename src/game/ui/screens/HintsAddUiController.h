@@ -1,6 +1,6 @@
 #pragma once
-// The collect-coins screen: shows coins won, and on collect flies them to the
-// counter and credits them. In its collect-and-next form (a bonus reward) the
+// The collect-coins screen: shows coins won (the progress store keeps them from
+// that moment), and on collect flies them to the counter and announces them. In its collect-and-next form (a bonus reward) the
 // bonus flow goes on once the first coin arrives; in its collect-only form (a
 // video's coins) the back button is put away while it is up.
 //

@@ -155,6 +155,8 @@ TEST_F(HintScreens, TheGetCoinsScreenGivesFiftyCoinsPerPress) {
 TEST_F(HintScreens, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect) {
     Make(1);
     data.SetCoins(0);
+    std::vector<int> announced;
+    events.OnCoinsUpdated.Subscribe(*this, [&](int, int n) { announced.push_back(n); });
     std::vector<int> flights;
     events.HeaderPanelEvents->PlayCoinsFlightEffect.Subscribe(*this, [&](engine::SceneObject*, int n) { flights.push_back(n); });
     events.NotEnoughCoins.Raise();
@@ -169,10 +171,12 @@ TEST_F(HintScreens, AVideoForCoinsOpensTheCollectScreenWhichCreditsThemOnCollect
     EXPECT_EQ(collect->m_hintCount->Text(), "+40");
     EXPECT_TRUE(autoplay::FullyShown(*collect->m_buttonOnlyCollect));
     EXPECT_FALSE(collect->m_buttonCollectAndNext->Visible());
-    EXPECT_EQ(data.Coins(), 0); // nothing until collected
+    EXPECT_EQ(data.Coins(), 40); // the player's once the video ended
+    EXPECT_TRUE(announced.empty()); // the counter waits for the coins to fly in
     collect->m_buttonOnlyCollect->Click();
     EXPECT_EQ(flights, std::vector<int>{40});
     EXPECT_EQ(data.Coins(), 40);
+    EXPECT_EQ(announced, std::vector<int>{40});
     events.HeaderPanelEvents->CoinsEndCollect.Raise();
     EXPECT_FALSE(collect->IsShowed());
 }
