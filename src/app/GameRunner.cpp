@@ -250,18 +250,19 @@ int RunGame(const Options& o) {
                     o.seed, framesRun, engine.Time().GameTime(), player->ControlsPressed(), player->Strokes());
     frontend.Finish(engine);
     engine.DrainWorker();
-    if (!o.screenshot.empty() && o.screenshotAtFrame > 0 && !frontend.ScreenshotDone()) {
-        engine::Log::Error("No screenshot was written: the run ended at frame " +
-                           std::to_string(engine.Time().FrameCount()) + ", before --at-frame " +
-                           std::to_string(o.screenshotAtFrame) + ".");
-        return 2;
-    }
     const bool traceWritten = !trace || trace->WritesOk();
     trace.reset();
     EventTrace::SetContextProvider(nullptr);
     if (int signal = QuitSignal()) {
         engine::Log::Info("Stopped by signal " + std::to_string(signal) + ".");
         return 128 + signal; // the shell's way of saying which signal ended it
+    }
+    // A run stopped by a signal owes no screenshot; one that ran its course does.
+    if (!o.screenshot.empty() && o.screenshotAtFrame > 0 && !frontend.ScreenshotDone()) {
+        engine::Log::Error("No screenshot was written: the run ended at frame " +
+                           std::to_string(engine.Time().FrameCount()) + ", before --at-frame " +
+                           std::to_string(o.screenshotAtFrame) + ".");
+        return 2;
     }
     if (!traceWritten) {
         engine::Log::Error("The event trace '" + o.traceEvents + "' could not be written in full (" +
