@@ -154,8 +154,15 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         std::copy_n(&img.Pixels()[static_cast<size_t>(h - 1 - y) * w], w, &rows[static_cast<size_t>(y) * w]);
     SDL_UpdateTexture(u.texture, nullptr, rows.data(), w * 4);
     u.version = texture.Version();
+    u.bytes = static_cast<size_t>(w) * h * 4;
     u.owner = owner;
     return u.texture;
+}
+
+size_t SdlRenderer::UploadedTextureBytes() const {
+    size_t bytes = m_frame ? static_cast<size_t>(m_frameWidth) * m_frameHeight * 4 : 0;
+    for (const auto& [id, u] : m_textures) bytes += u.bytes;
+    return bytes;
 }
 
 void SdlRenderer::DropUnused() {

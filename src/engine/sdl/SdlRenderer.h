@@ -43,6 +43,8 @@ public:
     // Clears the whole output to black, then the viewport to the list's clear colour, and paints.
     void Draw(const RenderList& list, const Viewport& viewport);
     size_t UploadedTextureCount() const { return m_textures.size(); }
+    // Pixel bytes of the uploaded textures (four a pixel), the frame texture included.
+    size_t UploadedTextureBytes() const;
     // The area repainted by the last Draw, in viewport pixels (all of it when immediate).
     const PixelRect& LastRepaint() const { return m_lastRepaint; }
     // Lets a retained painter check, over its first two frames, whether a present
@@ -70,6 +72,7 @@ private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        size_t bytes = 0;
         std::weak_ptr<const Texture> owner;
     };
     SDL_Renderer* m_renderer;
