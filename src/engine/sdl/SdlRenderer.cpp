@@ -126,8 +126,8 @@ SdlRenderer::~SdlRenderer() {
 
 SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner) {
     auto& u = m_textures[texture.Id()];
-    const Image& img = texture.GetImage();
     if (u.texture && u.version == texture.Version()) return u.texture;
+    const Image& img = texture.GetImage();
     int w = img.Width(), h = img.Height();
     if (w <= 0 || h <= 0) return nullptr;
     if (u.texture) {
@@ -156,6 +156,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
     u.version = texture.Version();
     u.bytes = static_cast<size_t>(w) * h * 4;
     u.owner = owner;
+    if (m_releasePixels) texture.ReleaseUploadedPixels();
     return u.texture;
 }
 

@@ -51,6 +51,8 @@ public:
     // keeps the back buffer, and then paint on it.
     void AllowKeptBackBuffer(bool allow) { m_keptBackBufferAllowed = allow; }
     bool PaintsOnKeptBackBuffer() const { return m_probeStage == kKept; }
+    // Asset images let go of their pixels once uploaded (see Texture::ReleaseUploadedPixels).
+    void ReleasePixelsOnceUploaded(bool on) { m_releasePixels = on; }
 
 private:
     struct Painted {
@@ -86,6 +88,7 @@ private:
     int m_frameWidth = 0, m_frameHeight = 0;
     PixelRect m_lastRepaint;
     bool m_keptBackBufferAllowed = false;
+    bool m_releasePixels = false;
     int m_probeStage = 0; // 0..2 while checking the back buffer, then kKept or kNotKept
     int m_outputWidth = 0, m_outputHeight = 0;
 };
