@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/RenderList.h"
+#include "engine/Resources.h"
 #include "engine/Texture.h"
 #include <vector>
 #include "engine/headless/InputScript.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 
 std::map<std::string, engine::RenderList> g_frames;
+std::map<std::string, size_t> g_cachedImageBytes; // decoded images cached when the frame was taken
 
 // "rendercapture NAME": keeps this frame's render list under NAME.
 class RenderCapture : public engine::headless::ScriptStep {
@@ -30,6 +32,7 @@ public:
     explicit RenderCapture(std::string name) : m_name(std::move(name)) {}
     Result Frame(engine::headless::ScriptContext&) override {
         g_frames[m_name] = engine::BuildRenderList(engine::Engine::Get().ActiveScene(), {kWidth, kHeight});
+        g_cachedImageBytes[m_name] = engine::Resources::CachedImageBytes();
         return Result::Done;
     }
 
@@ -121,6 +124,9 @@ void BM_PaintFrame(benchmark::State& state, std::vector<const char*> names, Pain
     if (kind == Painter::Retained && !painter.PaintsOnKeptBackBuffer()) state.SkipWithError("the back buffer was not kept");
     state.counters["commands"] = static_cast<double>(frames[0]->commands.size());
     state.counters["texture_MB"] = TextureMegabytes(*frames[0]);
+    // What the renderer keeps uploaded after painting, and the decoded images the game still caches.
+    state.counters["uploaded_MB"] = static_cast<double>(painter.UploadedTextureBytes()) / (1024 * 1024);
+    state.counters["image_cache_MB"] = static_cast<double>(g_cachedImageBytes[names[0]]) / (1024 * 1024);
     state.counters["repainted"] = repainted / static_cast<double>(state.iterations());
 }
 

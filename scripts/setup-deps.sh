@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build ccache g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
   fonts-dejavu-core fonts-droid-fallback
   librsvg2-dev librsvg2-bin libcairo2-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,12 @@ bool CheckPaths(const Options& o, std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Decoded images are megabytes each and come and go with every level. A fixed
+    // threshold keeps each in a mapping of its own that goes back to the system when
+    // freed; the allocator's sliding default moves them into the heap, which only
+    // shrinks from its top and so stays at its high-water mark.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
     // Past a file-size limit a write fails (and is reported) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
     InstallQuitSignals();

@@ -1,7 +1,7 @@
 #pragma once
 // Audio: clips (WAV assets), sources that play them, and the engine's mixer
 // that keeps a record of what played and hands the sound to the backend's
-// device (SDL2_mixer in the SDL backend). Without a device the game is silent
+// device (SDL's audio callback in the SDL backend). Without a device the game is silent
 // and the record still fills, so tests and headless runs can check the sound.
 //
 // A source keeps its own playback clock on unscaled time, so its position and

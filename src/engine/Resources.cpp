@@ -186,6 +186,14 @@ size_t Resources::CachedImageCount() {
     return c.images.size();
 }
 
+size_t Resources::CachedImageBytes() {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    size_t bytes = 0;
+    for (const auto& [path, img] : c.images) bytes += img->Pixels().size() * sizeof(Color32);
+    return bytes;
+}
+
 void Resources::Clear() {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);

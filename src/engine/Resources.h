@@ -70,6 +70,8 @@ public:
     // Drops cached images that nothing else holds.
     static void UnloadUnused();
     static size_t CachedImageCount();
+    // Pixel bytes of the cached images.
+    static size_t CachedImageBytes();
     static void Clear();
 };
 

@@ -18,15 +18,33 @@ Texture::Texture(Image image, std::string name)
 
 std::shared_ptr<Texture> Texture::FromAsset(const std::string& assetPath) {
     auto img = Resources::GetImage(assetPath);
-    return img ? std::make_shared<Texture>(std::move(img), assetPath) : nullptr;
+    if (!img) return nullptr;
+    auto texture = std::make_shared<Texture>(std::move(img), assetPath);
+    texture->m_fromAsset = true;
+    return texture;
 }
 
-const Image& Texture::GetImage() const { return m_image ? *m_image : kEmpty; }
+const Image& Texture::GetImage() const {
+    if (!m_image && m_fromAsset) m_image = Resources::GetImage(m_name);
+    return m_image ? *m_image : kEmpty;
+}
+
+const std::shared_ptr<const Image>& Texture::SharedImage() const {
+    GetImage();
+    return m_image;
+}
+
+void Texture::ReleaseUploadedPixels() const {
+    if (!m_fromAsset || m_owned || !m_image) return;
+    m_width = m_image->Width(), m_height = m_image->Height();
+    m_image.reset();
+}
 
 Image& Texture::Edit() {
     if (!m_owned) {
         m_owned = std::make_shared<Image>(GetImage());
         m_image = m_owned;
+        m_fromAsset = false; // its own pixels from now on
     }
     return *m_owned;
 }

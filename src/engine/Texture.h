@@ -19,26 +19,35 @@ public:
     // An image asset through the resource cache; nothing when unreadable.
     static std::shared_ptr<Texture> FromAsset(const std::string& assetPath);
 
-    int Width() const { return m_image ? m_image->Width() : 0; }
-    int Height() const { return m_image ? m_image->Height() : 0; }
+    int Width() const { return m_image ? m_image->Width() : m_width; }
+    int Height() const { return m_image ? m_image->Height() : m_height; }
+    // The pixels; an asset's are decoded again (through the cache) if they were released.
     const Image& GetImage() const;
-    const std::shared_ptr<const Image>& SharedImage() const { return m_image; }
+    const std::shared_ptr<const Image>& SharedImage() const;
     const std::string& Name() const { return m_name; }
 
     // Pixels to change; follow with Apply() to show them.
     Image& Edit();
     void Apply() { ++m_version; }
 
+    // Lets go of an unedited asset image once a backend holds a copy of it: with
+    // nothing else holding it, the cache frees it when it next unloads what is unused.
+    // Nothing happens to other textures.
+    void ReleaseUploadedPixels() const;
+    bool PixelsReleased() const { return !m_image && m_fromAsset; }
+
     // Identity and content version for the backend's upload cache.
     uint64_t Id() const { return m_id; }
     uint64_t Version() const { return m_version; }
 
 private:
-    std::shared_ptr<const Image> m_image;
+    mutable std::shared_ptr<const Image> m_image;
     std::shared_ptr<Image> m_owned; // set once edited
     std::string m_name;
     uint64_t m_id;
     uint64_t m_version = 1;
+    bool m_fromAsset = false; // m_name is an asset path the cache can decode again
+    mutable int m_width = 0, m_height = 0; // kept while the pixels are released
 };
 
 } // namespace engine

@@ -1,46 +1,18 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "engine/Log.h"
 
 namespace engine::sdl {
 
 namespace {
-constexpr int kChannels = 16;
 
-// A RIFF header in front of 16-bit PCM, so the mixer converts it like a file.
-std::vector<uint8_t> WavBytes(const AudioClip& clip) {
-    const auto& pcm = clip.Pcm();
-    auto put32 = [](std::vector<uint8_t>& b, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [](std::vector<uint8_t>& b, uint16_t v) {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    std::vector<uint8_t> b;
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    put32(b, static_cast<uint32_t>(36 + pcm.size()));
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(b, 16);
-    put16(b, 1);
-    put16(b, static_cast<uint16_t>(clip.Channels()));
-    put32(b, static_cast<uint32_t>(clip.SampleRate()));
-    put32(b, static_cast<uint32_t>(clip.SampleRate() * clip.Channels() * 2));
-    put16(b, static_cast<uint16_t>(clip.Channels() * 2));
-    put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    put32(b, static_cast<uint32_t>(pcm.size()));
-    b.insert(b.end(), pcm.begin(), pcm.end());
-    return b;
-}
 // Whether this machine has anything to play on. Asking ALSA without a card makes
 // the library itself print a page of errors; one line of our own says it better.
 bool HasSoundOutput() {
@@ -58,7 +30,53 @@ bool HasSoundOutput() {
 #endif
 }
 
+// Fixed point gain: 1.0 is 1 << 15.
+int32_t Gain(float volume) { return static_cast<int32_t>(std::lround(Clamp01(volume) * 32768.f)); }
+
 } // namespace
+
+// ---- VoiceMixer ----
+
+void VoiceMixer::Start(int voice, Samples samples, float volume, bool loop, size_t startFrame) {
+    const size_t frames = samples ? samples->size() / static_cast<size_t>(m_channels) : 0;
+    if (frames == 0) return;
+    if (loop)
+        startFrame %= frames;
+    else if (startFrame >= frames)
+        return; // started past its end: nothing left to play
+    m_voices[voice] = Voice{std::move(samples), startFrame, volume, loop};
+}
+
+void VoiceMixer::SetVolume(int voice, float volume) {
+    if (auto it = m_voices.find(voice); it != m_voices.end()) it->second.volume = volume;
+}
+
+void VoiceMixer::Mix(int16_t* out, size_t frames) {
+    const size_t ch = static_cast<size_t>(m_channels);
+    m_sum.assign(frames * ch, 0);
+    for (auto it = m_voices.begin(); it != m_voices.end();) {
+        Voice& v = it->second;
+        const std::vector<int16_t>& s = *v.samples;
+        const size_t length = s.size() / ch;
+        const int32_t gain = Gain(v.volume);
+        size_t done = 0;
+        while (done < frames && v.frame < length) {
+            const size_t n = std::min(frames - done, length - v.frame);
+            const int16_t* src = s.data() + v.frame * ch;
+            int32_t* dst = m_sum.data() + done * ch;
+            for (size_t i = 0; i < n * ch; ++i) dst[i] += (src[i] * gain) >> 15;
+            done += n, v.frame += n;
+            if (v.frame == length && v.loop) v.frame = 0;
+        }
+        if (v.frame >= length && !v.loop)
+            it = m_voices.erase(it);
+        else
+            ++it;
+    }
+    for (size_t i = 0; i < frames * ch; ++i) out[i] = static_cast<int16_t>(std::clamp(m_sum[i], -32768, 32767));
+}
+
+// ---- SdlAudioDevice ----
 
 SdlAudioDevice::SdlAudioDevice() {
     if (!HasSoundOutput()) {
@@ -69,102 +87,85 @@ SdlAudioDevice::SdlAudioDevice() {
         Log::Warning(std::string("No sound device (") + SDL_GetError() + "); the game runs silent.");
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) {
-        Log::Warning(std::string("No sound device (") + Mix_GetError() + "); the game runs silent.");
+    SDL_AudioSpec want{}, have{};
+    want.freq = m_frequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(m_channels);
+    want.samples = 1024;
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    // SDL converts to whatever the hardware takes; the callback always sees this format.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_device == 0) {
+        Log::Warning(std::string("No sound device (") + SDL_GetError() + "); the game runs silent.");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kChannels);
-    int channels = 2;
-    Mix_QuerySpec(&m_frequency, &m_format, &channels);
-    m_channels = channels;
-    m_ok = true;
+    SDL_PauseAudioDevice(m_device, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (!m_ok) return;
-    Mix_HaltChannel(-1);
-    for (auto& [id, v] : m_voices)
-        if (v.owned) Mix_FreeChunk(v.chunk);
-    for (auto& [name, chunk] : m_chunks) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    if (m_device == 0) return;
+    SDL_CloseAudioDevice(m_device); // waits for the callback to return
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
-    if (auto it = m_chunks.find(clip.Name()); it != m_chunks.end()) return it->second;
-    auto bytes = WavBytes(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk) Log::Warning("Cannot play the sound '" + clip.Name() + "': " + Mix_GetError());
-    m_chunks[clip.Name()] = chunk;
-    return chunk;
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (sizeof(int16_t) * static_cast<size_t>(device->m_channels));
+    device->m_mixer.Mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
-void SdlAudioDevice::Release(Voice& v, bool halt) {
-    if (halt && v.channel >= 0 && Mix_GetChunk(v.channel) == v.chunk) Mix_HaltChannel(v.channel);
-    if (v.owned && v.chunk) {
-        Mix_FreeChunk(v.chunk);
-        v.chunk = nullptr;
-    }
-}
-
-void SdlAudioDevice::ReleaseFinished() {
-    for (auto it = m_voices.begin(); it != m_voices.end();) {
-        Voice& v = it->second;
-        bool playing = v.channel >= 0 && Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk;
-        if (!playing) {
-            Release(v, false);
-            it = m_voices.erase(it);
+VoiceMixer::Samples SdlAudioDevice::Converted(const AudioClip& clip) {
+    if (auto it = m_clips.find(clip.Name()); it != m_clips.end()) return it->second;
+    const auto& pcm = clip.Pcm();
+    SDL_AudioCVT cvt;
+    VoiceMixer::Samples samples;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), AUDIO_S16SYS,
+                          static_cast<Uint8>(m_channels), m_frequency) < 0) {
+        Log::Warning("Cannot play the sound '" + clip.Name() + "': " + SDL_GetError());
+    } else {
+        std::vector<uint8_t> buf(pcm.size() * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+        std::copy(pcm.begin(), pcm.end(), buf.begin());
+        cvt.buf = buf.data();
+        cvt.len = static_cast<int>(pcm.size());
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+            Log::Warning("Cannot play the sound '" + clip.Name() + "': " + SDL_GetError());
         } else {
-            ++it;
+            const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : pcm.size();
+            auto converted = std::make_shared<std::vector<int16_t>>(bytes / sizeof(int16_t));
+            std::memcpy(converted->data(), buf.data(), converted->size() * sizeof(int16_t));
+            samples = std::move(converted);
         }
     }
+    m_clips[clip.Name()] = samples;
+    return samples;
 }
 
 int SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop, double offset) {
     int id = m_nextVoice++;
-    if (!m_ok) return id;
-    ReleaseFinished();
-    Mix_Chunk* chunk = ChunkOf(clip);
-    if (!chunk) return id;
-    Voice v;
-    v.chunk = chunk;
-    int frame = SDL_AUDIO_BITSIZE(m_format) / 8 * m_channels;
-    Uint32 start = static_cast<Uint32>(std::floor(offset * m_frequency)) * static_cast<Uint32>(frame);
-    if (start > 0 && start < chunk->alen) {
-        // The copy belongs to the voice; the mixer frees it with the voice.
-        Uint32 len = chunk->alen;
-        auto* buf = static_cast<Uint8*>(SDL_malloc(len));
-        Uint32 tail = len - start;
-        std::memcpy(buf, chunk->abuf + start, tail);
-        if (loop) std::memcpy(buf + tail, chunk->abuf, start);
-        v.chunk = Mix_QuickLoad_RAW(buf, loop ? len : tail);
-        if (v.chunk) v.chunk->allocated = 1;
-        v.owned = v.chunk != nullptr;
-        if (!v.chunk) SDL_free(buf), v.chunk = chunk;
-    }
-    v.channel = Mix_PlayChannel(-1, v.chunk, loop ? -1 : 0);
-    if (v.channel < 0) {
-        Release(v, false);
-        return id;
-    }
-    Mix_Volume(v.channel, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
-    m_voices[id] = v;
+    if (m_device == 0) return id;
+    auto samples = Converted(clip);
+    if (!samples) return id;
+    const auto start = static_cast<size_t>(std::max(0.0, std::floor(offset * m_frequency)));
+    SDL_LockAudioDevice(m_device);
+    m_mixer.Start(id, std::move(samples), volume, loop, start);
+    SDL_UnlockAudioDevice(m_device);
     return id;
 }
 
 void SdlAudioDevice::Stop(int voice) {
-    auto it = m_voices.find(voice);
-    if (it == m_voices.end()) return;
-    Release(it->second, true);
-    m_voices.erase(it);
+    if (m_device == 0) return;
+    SDL_LockAudioDevice(m_device);
+    m_mixer.Stop(voice);
+    SDL_UnlockAudioDevice(m_device);
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
-    auto it = m_voices.find(voice);
-    if (it == m_voices.end() || it->second.channel < 0) return;
-    if (Mix_GetChunk(it->second.channel) != it->second.chunk) return;
-    Mix_Volume(it->second.channel, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+    if (m_device == 0) return;
+    SDL_LockAudioDevice(m_device);
+    m_mixer.SetVolume(voice, volume);
+    SDL_UnlockAudioDevice(m_device);
 }
 
 void InstallAudio(AudioMixer& mixer) {

@@ -1,44 +1,66 @@
 #pragma once
-// Sound through SDL2_mixer: each voice is a mixer channel. Clips are converted
-// to the device format once and kept while the device lives. A start part-way
-// into a clip plays a copy from that point (for a loop, the copy is rotated so
-// the loop goes on seamlessly from there).
+// Sound through SDL's audio callback and a small mixer of our own: the game's
+// clips are plain 16-bit PCM, so a general mixing library (and the codecs and
+// synthesizers it brings into the process) is not needed. Clips are converted to
+// the device format once and kept while the device lives; a voice plays one
+// converted clip from any frame, looping or not, at its own volume.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 
-struct Mix_Chunk;
-
 namespace engine::sdl {
+
+// The voices and their sum, with no device: the callback's work, testable alone.
+// Samples are 16-bit, interleaved, `channels` to a frame. Not locked: the device
+// calls Mix with its audio lock held, and so must everything else.
+class VoiceMixer {
+public:
+    using Samples = std::shared_ptr<const std::vector<int16_t>>;
+    explicit VoiceMixer(int channels) : m_channels(channels) {}
+    // Starts at frame `startFrame` (wrapped for a loop; past the end a one-shot plays nothing).
+    void Start(int voice, Samples samples, float volume, bool loop, size_t startFrame);
+    void Stop(int voice) { m_voices.erase(voice); }
+    void SetVolume(int voice, float volume);
+    bool Playing(int voice) const { return m_voices.count(voice) != 0; }
+    size_t VoiceCount() const { return m_voices.size(); }
+    // Writes `frames` frames of the sum of all voices (clipped); one-shots that end are dropped.
+    void Mix(int16_t* out, size_t frames);
+
+private:
+    struct Voice {
+        Samples samples;
+        size_t frame = 0;
+        float volume = 1;
+        bool loop = false;
+    };
+    int m_channels;
+    std::map<int, Voice> m_voices;
+    std::vector<int32_t> m_sum;
+};
 
 class SdlAudioDevice : public AudioDevice {
 public:
     // Opens the sound device; Ok() is false (one log line) when there is none.
     SdlAudioDevice();
     ~SdlAudioDevice() override;
-    bool Ok() const { return m_ok; }
+    bool Ok() const { return m_device != 0; }
 
     int Play(const AudioClip& clip, float volume, bool loop, double offset) override;
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
 
 private:
-    struct Voice {
-        int channel = -1;
-        Mix_Chunk* chunk = nullptr;
-        bool owned = false; // a copy made for this voice
-    };
-    Mix_Chunk* ChunkOf(const AudioClip& clip);
-    void Release(Voice& v, bool halt);
-    void ReleaseFinished();
+    static void Callback(void* self, uint8_t* stream, int bytes);
+    VoiceMixer::Samples Converted(const AudioClip& clip);
 
-    bool m_ok = false;
+    uint32_t m_device = 0; // SDL_AudioDeviceID
     int m_frequency = 44100, m_channels = 2;
-    unsigned short m_format = 0;
-    std::map<std::string, Mix_Chunk*> m_chunks;
-    std::map<int, Voice> m_voices;
+    VoiceMixer m_mixer{2};
+    std::map<std::string, VoiceMixer::Samples> m_clips; // converted, by clip name
     int m_nextVoice = 1;
 };
 

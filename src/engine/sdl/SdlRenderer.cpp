@@ -126,8 +126,8 @@ SdlRenderer::~SdlRenderer() {
 
 SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner) {
     auto& u = m_textures[texture.Id()];
-    const Image& img = texture.GetImage();
     if (u.texture && u.version == texture.Version()) return u.texture;
+    const Image& img = texture.GetImage();
     int w = img.Width(), h = img.Height();
     if (w <= 0 || h <= 0) return nullptr;
     if (u.texture) {
@@ -154,8 +154,16 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         std::copy_n(&img.Pixels()[static_cast<size_t>(h - 1 - y) * w], w, &rows[static_cast<size_t>(y) * w]);
     SDL_UpdateTexture(u.texture, nullptr, rows.data(), w * 4);
     u.version = texture.Version();
+    u.bytes = static_cast<size_t>(w) * h * 4;
     u.owner = owner;
+    if (m_releasePixels) texture.ReleaseUploadedPixels();
     return u.texture;
+}
+
+size_t SdlRenderer::UploadedTextureBytes() const {
+    size_t bytes = m_frame ? static_cast<size_t>(m_frameWidth) * m_frameHeight * 4 : 0;
+    for (const auto& [id, u] : m_textures) bytes += u.bytes;
+    return bytes;
 }
 
 void SdlRenderer::DropUnused() {

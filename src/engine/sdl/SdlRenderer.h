@@ -43,12 +43,16 @@ public:
     // Clears the whole output to black, then the viewport to the list's clear colour, and paints.
     void Draw(const RenderList& list, const Viewport& viewport);
     size_t UploadedTextureCount() const { return m_textures.size(); }
+    // Pixel bytes of the uploaded textures (four a pixel), the frame texture included.
+    size_t UploadedTextureBytes() const;
     // The area repainted by the last Draw, in viewport pixels (all of it when immediate).
     const PixelRect& LastRepaint() const { return m_lastRepaint; }
     // Lets a retained painter check, over its first two frames, whether a present
     // keeps the back buffer, and then paint on it.
     void AllowKeptBackBuffer(bool allow) { m_keptBackBufferAllowed = allow; }
     bool PaintsOnKeptBackBuffer() const { return m_probeStage == kKept; }
+    // Asset images let go of their pixels once uploaded (see Texture::ReleaseUploadedPixels).
+    void ReleasePixelsOnceUploaded(bool on) { m_releasePixels = on; }
 
 private:
     struct Painted {
@@ -70,6 +74,7 @@ private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        size_t bytes = 0;
         std::weak_ptr<const Texture> owner;
     };
     SDL_Renderer* m_renderer;
@@ -83,6 +88,7 @@ private:
     int m_frameWidth = 0, m_frameHeight = 0;
     PixelRect m_lastRepaint;
     bool m_keptBackBufferAllowed = false;
+    bool m_releasePixels = false;
     int m_probeStage = 0; // 0..2 while checking the back buffer, then kKept or kNotKept
     int m_outputWidth = 0, m_outputHeight = 0;
 };

@@ -89,6 +89,13 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         Log::Info(std::string("The window opened on the '") + driver + "' video driver.");
     m_painter = std::make_unique<SdlRenderer>(m_renderer, SdlRenderer::Mode::Retained);
     m_painter->AllowKeptBackBuffer(SwapIsACopy(m_renderer));
+    // The window's textures hold the pixels now; a screenshot reads the window back.
+    m_painter->ReleasePixelsOnceUploaded(true);
+    // The window shows at once, in the letterbox colour, while the game builds its first
+    // screen: a clear needs no shader, so a software GL stack compiles nothing for it.
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderPresent(m_renderer);
     return true;
 }
 

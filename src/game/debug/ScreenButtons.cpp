@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -101,6 +106,33 @@ private:
     std::deque<PointerFrame> m_frames;
 };
 
+// Prints when the named button is first fully shown, in milliseconds since the process
+// started (the kernel's start time, 10 ms steps), for start-up measurements in a window.
+class ShownStep : public engine::headless::ScriptStep {
+public:
+    explicit ShownStep(std::string name) : m_name(std::move(name)) {}
+    Result Frame(engine::headless::ScriptContext&) override {
+        if (!engine::Engine::HasCurrent() || !FindShownButton(engine::Engine::Get().ActiveScene(), m_name))
+            return Result::Continue;
+        std::fprintf(stderr, "shown %s since_exec_ms=%.0f game_time_s=%.3f\n", m_name.c_str(), MillisecondsSinceExec(),
+                     engine::Engine::Get().Time().UnscaledTime());
+        return Result::Done;
+    }
+
+private:
+    static double MillisecondsSinceExec() {
+        std::ifstream stat("/proc/self/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2)); // the name may hold spaces
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {} // field 22: start time in clock ticks
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6 - std::stod(field) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::string m_name;
+};
+
 } // namespace
 
 bool FullyShown(const ButtonController& button) {
@@ -152,6 +184,14 @@ void RegisterClickCommand() {
                 return nullptr;
             }
             return std::make_unique<ClickStep>(args[0]);
+        });
+    engine::headless::InputScript::RegisterCommand(
+        "shown", [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<engine::headless::ScriptStep> {
+            if (args.size() != 1) {
+                error = "shown takes the name of one button";
+                return nullptr;
+            }
+            return std::make_unique<ShownStep>(args[0]);
         });
 }
 

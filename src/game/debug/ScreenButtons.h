@@ -52,7 +52,8 @@ engine::Vec2 ButtonCentre(ButtonController& button);
 // Down at the point for a frame, then up there.
 std::deque<PointerFrame> Tap(engine::Vec2 at);
 
-// Registers "click NAME": waits (up to 10 s) for the named button, then presses it.
+// Registers "click NAME": waits (up to 10 s) for the named button, then presses it; and
+// "shown NAME": waits for it and prints on stderr when it was first fully shown.
 void RegisterClickCommand();
 
 } // namespace autoplay

@@ -3,10 +3,13 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/RenderList.h"
+#include "engine/Resources.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -116,6 +119,52 @@ TEST_F(RetainedPaint, ACommandThatGoesAwayIsPaintedOver) {
     list.commands.pop_back(); // the shade is gone
     retained.Draw(list, {0, 0, kW, kH});
     EXPECT_EQ(Pixels(), Whole(list));
+}
+
+// A window's painter lets an asset image go once uploaded: the cache frees it when
+// nothing holds it, the texture keeps its size, and whoever reads the pixels later
+// (the judge, an edit) gets them decoded again. Images made in memory are kept.
+TEST_F(RetainedPaint, UploadedAssetPixelsAreReleasedAndComeBackWhenRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drawfix-release-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::Image picture(8, 8, {10, 20, 30, 255});
+    picture.SetPixel(2, 5, {200, 100, 50, 255});
+    ASSERT_TRUE(picture.SavePng((dir / "pic.png").string()));
+    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
+    engine::Assets::SetRoots(dir.string(), "");
+    engine::Resources::Clear();
+    {
+        auto asset = engine::Texture::FromAsset("pic.png");
+        ASSERT_TRUE(asset);
+        engine::RenderList list = Frame({20, 20});
+        list.commands[1].mesh.texture = asset;
+        const std::vector<uint32_t> expected = Whole(list); // painted from the CPU pixels
+        SdlRenderer window(renderer, SdlRenderer::Mode::Retained);
+        window.ReleasePixelsOnceUploaded(true);
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(Pixels(), expected);
+        EXPECT_TRUE(asset->PixelsReleased());
+        EXPECT_FALSE(checker->PixelsReleased()) << "an image made in memory cannot be decoded again";
+        engine::Resources::UnloadUnused();
+        EXPECT_EQ(engine::Resources::CachedImageCount(), 0u) << "nothing holds the pixels any more";
+        EXPECT_EQ(asset->Width(), 8);
+        EXPECT_EQ(asset->Height(), 8);
+
+        list.commands[0].mesh.vertices[0].position.x += 1; // a repaint that draws the texture again
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_TRUE(asset->PixelsReleased()) << "an unchanged texture is not uploaded (nor decoded) again";
+
+        EXPECT_EQ(asset->GetImage().GetPixel(2, 5), (Color32{200, 100, 50, 255}));
+        asset->ReleaseUploadedPixels();
+        asset->Edit().SetPixel(0, 0, {1, 2, 3, 255}); // an edit starts from the decoded pixels
+        EXPECT_EQ(asset->GetImage().GetPixel(2, 5), (Color32{200, 100, 50, 255}));
+        asset->ReleaseUploadedPixels();
+        EXPECT_FALSE(asset->PixelsReleased()) << "edited pixels are the texture's own";
+    }
+    engine::Resources::Clear();
+    engine::Assets::SetRoots(oldAuthored, oldGenerated);
+    fs::remove_all(dir);
 }
 
 #endif

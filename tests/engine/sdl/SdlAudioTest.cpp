@@ -24,7 +24,47 @@ std::shared_ptr<const engine::AudioClip> Tone(double seconds) {
     return engine::AudioClip::FromPcm("tone", std::move(pcm), kRate, 1);
 }
 
+// A mono ramp 1, 2, 3 ... n, easy to follow through the mixer.
+engine::sdl::VoiceMixer::Samples Ramp(int n, int16_t step = 1) {
+    auto s = std::make_shared<std::vector<int16_t>>();
+    for (int i = 1; i <= n; ++i) s->push_back(static_cast<int16_t>(i * step));
+    return s;
+}
+
+std::vector<int16_t> MixFrames(engine::sdl::VoiceMixer& mixer, size_t frames, size_t channels = 1) {
+    std::vector<int16_t> out(frames * channels, -1);
+    mixer.Mix(out.data(), frames);
+    return out;
+}
+
 } // namespace
+
+// Where a voice starts, how it ends or wraps, and how voices add up.
+TEST(SdlAudio, VoiceMixerPlaysFromTheStartFrameAndEndsOrLoops) {
+    engine::sdl::VoiceMixer mixer(1);
+    mixer.Start(1, Ramp(4), 1.f, false, 2); // part-way in: 3, 4, then silence
+    EXPECT_EQ(MixFrames(mixer, 4), (std::vector<int16_t>{3, 4, 0, 0}));
+    EXPECT_FALSE(mixer.Playing(1)); // a finished one-shot is gone
+
+    mixer.Start(2, Ramp(3), 1.f, true, 7); // a loop wraps its start (7 % 3 = 1) and goes on seamlessly
+    EXPECT_EQ(MixFrames(mixer, 7), (std::vector<int16_t>{2, 3, 1, 2, 3, 1, 2}));
+    EXPECT_TRUE(mixer.Playing(2));
+    mixer.Stop(2);
+
+    mixer.Start(3, Ramp(3), 1.f, false, 3); // a one-shot started at its end plays nothing
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+TEST(SdlAudio, VoiceMixerScalesEachVoiceAndClipsTheSum) {
+    engine::sdl::VoiceMixer mixer(2);
+    auto loud = std::make_shared<std::vector<int16_t>>(std::vector<int16_t>{30000, -30000, 1000, -1000});
+    mixer.Start(1, loud, 1.f, true, 0);
+    mixer.Start(2, loud, 0.5f, true, 0);
+    // 30000 + 15000 clips at the 16-bit limits; 1000 + 500 adds as it is.
+    EXPECT_EQ(MixFrames(mixer, 2, 2), (std::vector<int16_t>{32767, -32768, 1500, -1500}));
+    mixer.SetVolume(1, 0.f);
+    EXPECT_EQ(MixFrames(mixer, 2, 2), (std::vector<int16_t>{15000, -15000, 500, -500}));
+}
 
 // The mixer path end to end: SDL's disk driver writes what the device plays to a file.
 TEST(SdlAudio, PlayedSamplesReachTheDevice) {
