@@ -117,9 +117,9 @@ bool TalloAdNetwork::BeginPlay(TalloAdFormat format, const std::string& placemen
     engine::Engine::Get().Delay(slot.settings.duration, [this, play] { TimeUp(play); }, this);
     // A close or a break before the time is up ends the ad without its reward.
     const auto& s = slot.settings;
-    for (auto [after, failed] : {std::pair{s.cancelAfter, false}, std::pair{s.failAfter, true}})
+    for (const auto& [after, broken] : {std::pair{s.cancelAfter, false}, std::pair{s.failAfter, true}})
         if (after >= 0 && after < s.duration)
-            engine::Engine::Get().Delay(after, [this, play, failed] { EndEarly(play, failed); }, this);
+            engine::Engine::Get().Delay(after, [this, play, failed = broken] { EndEarly(play, failed); }, this);
     if (m_presenter) m_presenter->AdStarted(*m_playing);
     return true;
 }
