@@ -31,16 +31,19 @@ failed=0
 for policy in $policies; do
   out="$work/$policy.out"; trace="$work/$policy.jsonl"
   status=0
+  # The random player solves a level now and then: it plays a fixed stretch of frames instead.
+  bound=(--levels "$levels" --frames $((levels * 1500)))
+  [ "$policy" = random ] && bound=(--frames $((levels * 500)))
   "$exe" --headless --assets "$assets" --generated "$work/generated" --data-dir "$work/data-$policy" --seed 3 \
-    --remote-config "$work/switches.json" --autoplay --autoplay-policy "$policy" --levels "$levels" \
-    --frames $((levels * 1500)) --trace-events "$trace" --log "$work/$policy.log" >"$out" 2>&1 || status=$?
+    --remote-config "$work/switches.json" --autoplay --autoplay-policy "$policy" "${bound[@]}" \
+    --trace-events "$trace" --log "$work/$policy.log" >"$out" 2>&1 || status=$?
   solved=$(grep -c '"event":"OnLineGood"' "$trace" || true)
   reports=$(grep -cE '^(==[0-9]+==ERROR: |SUMMARY: |.*: runtime error: )' "$out" || true)
   echo "sanitized game, $policy player: $solved levels solved, $reports sanitizer reports, exit $status"
   if [ "$reports" -gt 0 ] || [ "$status" -ne 0 ]; then
     grep -m1 -A25 -E '(ERROR: |runtime error: )' "$out" || tail -20 "$out"
     failed=1
-  elif [ "$solved" -lt "$levels" ]; then
+  elif [ "$policy" != random ] && [ "$solved" -lt "$levels" ]; then
     echo "only $solved of $levels levels solved"; tail -5 "$out"; failed=1
   fi
 done
