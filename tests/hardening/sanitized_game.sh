@@ -11,15 +11,13 @@ exe="$1"; assets="$2"; levels="${3:-40}"
 work="$(mktemp -d)"; [ -n "${DRAWFIX_KEEP_WORK:-}" ] && echo "work: $work" || trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../e2e/lib/headless-game.sh"
 make_endless_assets "$work/generated"
-# Every switch on (the challenges shown: their hide switch off) but the banner: with
-# it the scripted players stall on the third level (a line is drawn, never judged),
-# a dead end of its own to be mended before it joins.
+# Every switch on (the challenges shown: their hide switch off), the banner too.
 cat >"$work/switches.json" <<'JSON'
 {"gameplay_buylevel": 1, "gameplay_hardmode": 1, "gameplay_freeChallenges": 1, "gameplay_challenge": 1,
  "gameplay_bonusLevel": 1, "gameplay_lamp": 1, "gameplay_restart_infinite": 1, "gameplay_challenge_hide": 0,
  "gameplay_stars_enable": 1, "gameplay_pencil_enable": 1, "ad_place_draw": 1,
  "ad_place_challenge": 1, "ad_place_challengeStart": 1, "ad_place_challengeBack": 1, "ad_place_challengeDone": 1,
- "ad_place_challengeGiveUp": 1, "ad_place_rewarded_restart": 1}
+ "ad_place_challengeGiveUp": 1, "ad_place_rewarded_restart": 1, "ad_banner_enable": 1}
 JSON
 
 policies="mixed"

@@ -49,7 +49,8 @@ void Apply(engine::Input& input, const PointerFrame& frame) {
 }
 
 std::deque<PointerFrame> BadStroke(engine::Vec2 screen) {
-    engine::Vec2 a{screen.x * 0.06f, screen.y * 0.06f}, b{screen.x * 0.16f, screen.y * 0.09f};
+    // Above the picture, below the header: clear of the piece, and of a banner at the bottom.
+    engine::Vec2 a{screen.x * 0.06f, screen.y * 0.80f}, b{screen.x * 0.16f, screen.y * 0.83f};
     return StrokeThrough({a, b, {a.x, b.y}}, 3);
 }
 
