@@ -76,7 +76,12 @@ for i in $(seq 1 "$kills"); do
       [ "$now" = $((coins - price)) ] || fail "stored coins $now, shown $coins"
   fi
   # Challenge records: a challenge won before the level in play has its best time stored.
-  if grep -q '"set":"timer","event":"Won"\|"event":"Won".*"set":"timer"' "$trace"; then
+  # The trace line of the win is written before the win's own listeners run: a kill in
+  # that frame may come before the time is stored, with nothing of the win yet shown.
+  # A later frame in the trace means the win's frame was done.
+  won_done=$(awk '/"event":"Won"/ && /"set":"timer"/ { s = $0; sub(/.*"frame":/, "", s); won = s + 0 }
+    { s = $0; sub(/.*"frame":/, "", s); if (won != "" && s + 0 > won) done = 1 } END { print done + 0 }' "$trace")
+  if [ "$won_done" = 1 ]; then
     [ -n "$(stored "$data" ChallengeBestTime0)$(stored "$data" ChallengeBestTime1)$(stored "$data" ChallengeBestTime2)" ] ||
       fail "a challenge was won but no best time is stored"
   fi
