@@ -15,6 +15,7 @@ write_mode_switches "$work/switches.json"
 RANDOM=12 # the same kill moments every run
 
 data="$work/data"
+challenges=$(jq '.m_levels | length' "$assets/config/ChallengeConfig.json")
 fail() { echo "kill $i: $*"; exit 1; }
 min_wait=1000; max_wait=0; killed_mid_level=0; killed_loading=0
 for i in $(seq 1 "$kills"); do
@@ -82,8 +83,10 @@ for i in $(seq 1 "$kills"); do
   won_done=$(awk '/"event":"Won"/ && /"set":"timer"/ { s = $0; sub(/.*"frame":/, "", s); won = s + 0 }
     { s = $0; sub(/.*"frame":/, "", s); if (won != "" && s + 0 > won) done = 1 } END { print done + 0 }' "$trace")
   if [ "$won_done" = 1 ]; then
-    [ -n "$(stored "$data" ChallengeBestTime0)$(stored "$data" ChallengeBestTime1)$(stored "$data" ChallengeBestTime2)" ] ||
-      fail "a challenge was won but no best time is stored"
+    # Any challenge of the config may be the one won.
+    best=""
+    for c in $(seq 0 $((challenges - 1))); do best="$best$(stored "$data" "ChallengeBestTime$c")"; done
+    [ -n "$best" ] || fail "a challenge was won but no best time is stored"
   fi
 done
 
