@@ -35,6 +35,7 @@ for m in "${moments[@]}"; do killed_at[$m]=0; reached[$m]=0; never[$m]=0; done
 won_lost=0; rewards_lost=0; won_checked=0; rewards_checked=0
 
 data="$work/data"
+challenges=$(jq '.m_levels | length' "$assets/config/ChallengeConfig.json")
 fail() { echo "kill $i ($moment): $*"; exit 1; }
 min_wait=100000; max_wait=0; killed_mid_level=0; killed_loading=0
 for i in $(seq 1 "$kills"); do
@@ -141,9 +142,16 @@ for i in $(seq 1 "$kills"); do
   fi
 
   # Challenge records: a challenge won before the level in play has its best time stored.
-  if grep -q '"set":"timer","event":"Won"\|"event":"Won".*"set":"timer"' "$trace"; then
-    [ -n "$(stored "$data" ChallengeBestTime0)$(stored "$data" ChallengeBestTime1)$(stored "$data" ChallengeBestTime2)" ] ||
-      fail "a challenge was won but no best time is stored"
+  # The trace line of the win is written before the win's own listeners run: a kill in
+  # that frame may come before the time is stored, with nothing of the win yet shown.
+  # A later frame in the trace means the win's frame was done.
+  won_done=$(awk '/"event":"Won"/ && /"set":"timer"/ { s = $0; sub(/.*"frame":/, "", s); won = s + 0 }
+    { s = $0; sub(/.*"frame":/, "", s); if (won != "" && s + 0 > won) done = 1 } END { print done + 0 }' "$trace")
+  if [ "$won_done" = 1 ]; then
+    # Any challenge of the config may be the one won.
+    best=""
+    for c in $(seq 0 $((challenges - 1))); do best="$best$(stored "$data" "ChallengeBestTime$c")"; done
+    [ -n "$best" ] || fail "a challenge was won but no best time is stored"
   fi
 done
 
