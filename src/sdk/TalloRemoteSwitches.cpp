@@ -39,7 +39,7 @@ std::optional<nlohmann::json> ParseObject(const std::string& text, std::string* 
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // a syntax error, or a number out of range
         std::string message = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 3: syntax error ..."
         if (auto at = message.find("] "); at != std::string::npos) message = message.substr(at + 2);
