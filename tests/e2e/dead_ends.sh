@@ -34,11 +34,11 @@ JSON
 # "coins" runs short of coins at its first hint whatever the rewards drawn before it:
 # nothing but the hint spends or pays, so the get-coins video is asked for in every outcome.
 plays=(
-  "main|{\"gameplay_lamp\": 1, \"gameplay_stars_enable\": 1, \"gameplay_challenge\": 1, \"gameplay_challenge_hide\": 0, \"gameplay_bonusLevel\": 1, \"gameplay_buylevel\": 1, \"gameplay_stars_coef\": 0.05}|Level=7 Coins=0|--autoplay-prefer Replay --levels 12"
+  "main|{\"gameplay_lamp\": 1, \"gameplay_stars_enable\": 1, \"gameplay_challenge\": 1, \"gameplay_challenge_hide\": 0, \"gameplay_bonusLevel\": 1, \"gameplay_buylevel\": 1, \"gameplay_stars_coef\": 0.1}|Level=7 Coins=0|--autoplay-prefer Replay --levels 12"
   "hint|{\"gameplay_stars_enable\": 1}|Level=4|--levels 4"
   "coins|{\"gameplay_lamp\": 1}|Level=9 Coins=0|--levels 3"
-  "challenge|{\"gameplay_challenge\": 1, \"gameplay_challenge_hide\": 0, \"gameplay_challenge_timecoef\": 0.03}|Level=5 ChallengeIndex0=0 FirstChallengeOpened=0|--levels 3"
-  "retry|{\"gameplay_challenge\": 1, \"gameplay_challenge_hide\": 0, \"gameplay_challenge_timecoef\": 0.03}|Level=5 FirstChallengeOpened=0|--levels 3"
+  "challenge|{\"gameplay_challenge\": 1, \"gameplay_challenge_hide\": 0, \"gameplay_challenge_timecoef\": 0.1}|Level=5 ChallengeIndex0=0 FirstChallengeOpened=0|--levels 3"
+  "retry|{\"gameplay_challenge\": 1, \"gameplay_challenge_hide\": 0, \"gameplay_challenge_timecoef\": 0.1}|Level=5 FirstChallengeOpened=0|--levels 3"
 )
 
 offer_of() { # placement retries screens -> the offer's name
