@@ -13,6 +13,18 @@
 #include "sdk/Tallo.h"
 #include "tests/engine/TempDir.h"
 
+namespace {
+
+// The run with o's options, then the trace it wrote.
+std::string RunAndReadTrace(const Options& o) {
+    EXPECT_EQ(RunGame(o), 0);
+    Tallo::Reset();
+    std::ifstream in(o.traceEvents);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
 TEST(RunGame, AScriptAfterARunFindsNoLevelInsteadOfTheForgottenManagers) {
     TempDir dir;
     Options o;
@@ -58,10 +70,7 @@ TEST(RunGame, AScriptDrawsTheHintPathOfTheLevelBeingPlayed) {
     std::ofstream(o.script) << "waitsec 5\nclick Play\nwaitsec 4\nclick Hint\nwaitsec 2\ndrawhint\nwaitsec 2\n";
     o.traceEvents = (dir.Path() / "trace.jsonl").string();
     o.frames = 600;
-    ASSERT_EQ(RunGame(o), 0);
-    Tallo::Reset();
-    std::ifstream in(o.traceEvents);
-    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string trace = RunAndReadTrace(o);
     const auto asked = trace.find("\"event\":\"OnAskPointsHint\"");
     ASSERT_NE(asked, std::string::npos) << "no hint was bought";
     EXPECT_NE(trace.find("\"event\":\"OnLineGood\"", asked), std::string::npos);
@@ -81,10 +90,7 @@ TEST(RunGame, StartsOnTheGivenLevelAndTracesTheStarsOfAGoodLine) {
     std::ofstream(o.script) << "waitsec 5\nclick Play\nwaitsec 4\ndrawhint\nwaitsec 2\n";
     o.traceEvents = (dir.Path() / "trace.jsonl").string();
     o.frames = 600;
-    ASSERT_EQ(RunGame(o), 0);
-    Tallo::Reset();
-    std::ifstream in(o.traceEvents);
-    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string trace = RunAndReadTrace(o);
     const auto started = trace.find("\"event\":\"OnLevelStarted\"");
     ASSERT_NE(started, std::string::npos) << trace;
     EXPECT_NE(trace.find("\"level\":4", started), std::string::npos) << trace.substr(started, 300);
