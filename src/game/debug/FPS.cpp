@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/OverlayLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 
@@ -32,25 +33,9 @@ std::string FPS::Text() const {
 
 void FPS::Awake() {
     // Its own overlay canvas, so it draws above every screen and never takes a click.
-    const nlohmann::json overlay = {
-        {"name", "FPS Overlay"},
-        {"components",
-         {{{"type", "Canvas"}, {"m_renderMode", "overlay"}, {"m_sortingOrder", OverlayOrder}},
-          {{"type", "RectTransform"}}}},
-        {"children",
-         {{{"name", "Label"},
-           {"components",
-            {{{"type", "RectTransform"},
-              {"m_anchorMin", {0, 1}},
-              {"m_anchorMax", {1, 1}},
-              {"m_pivot", {0, 1}}},
-             {{"type", "UiText"},
-              {"m_color", {0, 0, 0.5, 1}},
-              {"m_align", "left"},
-              {"m_verticalAlign", "top"},
-              {"m_raycastTarget", false}}}}}}}};
-    auto* root = engine::Template::FromJson(overlay, "")->Instantiate(Object().GetScene(), &Object());
-    m_label = root->GetComponentInChildren<engine::UiText>();
+    m_label = engine::CreateOverlayLabel(Object(), "FPS Overlay", OverlayOrder,
+                                         {{"m_anchorMin", {0, 1}}, {"m_anchorMax", {1, 1}}, {"m_pivot", {0, 1}}},
+                                         {{"m_color", {0, 0, 0.5, 1}}, {"m_align", "left"}, {"m_verticalAlign", "top"}});
 }
 
 void FPS::Update() {

@@ -6,30 +6,22 @@
 #include "engine/PrefStore.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/OverlayLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 
 DRAWFIX_REGISTER_COMPONENT(SaveWarning);
 
 void SaveWarning::Awake() {
-    const nlohmann::json overlay = {
-        {"name", "Save Warning"},
-        {"components",
-         {{{"type", "Canvas"}, {"m_renderMode", "overlay"}, {"m_sortingOrder", OverlayOrder}},
-          {{"type", "RectTransform"}}}},
-        {"children",
-         {{{"name", "Label"},
-           {"components",
-            {{{"type", "RectTransform"}, {"m_anchorMin", {0, 0}}, {"m_anchorMax", {1, 0}}, {"m_pivot", {0.5, 0}}},
-             {{"type", "UiText"},
-              {"m_text", Message},
-              {"m_color", {0.85, 0.05, 0.05, 1}},
-              {"m_align", "center"},
-              {"m_verticalAlign", "bottom"},
-              {"m_wrap", true},
-              {"m_raycastTarget", false}}}}}}}};
-    m_root = engine::Template::FromJson(overlay, "")->Instantiate(Object().GetScene(), &Object());
-    m_label = m_root->GetComponentInChildren<engine::UiText>();
+    m_label = engine::CreateOverlayLabel(
+        Object(), "Save Warning", OverlayOrder, {{"m_anchorMin", {0, 0}}, {"m_anchorMax", {1, 0}}, {"m_pivot", {0.5, 0}}},
+        {{"m_text", Message},
+         {"m_color", {0.85, 0.05, 0.05, 1}},
+         {"m_align", "center"},
+         {"m_verticalAlign", "bottom"},
+         {"m_wrap", true}});
+    m_root = m_label ? m_label->Object().Parent() : nullptr;
+    if (!m_root) return;
     m_root->SetActive(false);
 }
 
