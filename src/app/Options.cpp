@@ -18,12 +18,12 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 
 // "OnLineGood@normal:2:5": the second OnLineGood of the normal set, 5 frames later.
-bool ParseKillAt(const std::string& spec, Options& o) {
-    const auto last = spec.rfind(':');
+bool ParseKillAt(const std::string& text, Options& o) {
+    const auto last = text.rfind(':');
     if (last == std::string::npos || last == 0) return false;
-    const auto middle = spec.rfind(':', last - 1);
+    const auto middle = text.rfind(':', last - 1);
     if (middle == std::string::npos || middle == 0) return false;
-    std::string events = spec.substr(0, middle);
+    std::string events = text.substr(0, middle);
     if (auto at = events.find('@'); at != std::string::npos) {
         o.killAtSet = events.substr(at + 1);
         events.resize(at);
@@ -35,8 +35,8 @@ bool ParseKillAt(const std::string& spec, Options& o) {
         o.killAtEvents.push_back(events.substr(start, bar - start));
         start = bar + 1;
     }
-    return ParseInt(spec.substr(middle + 1, last - middle - 1), o.killAtNth) && o.killAtNth >= 1 &&
-           ParseInt(spec.substr(last + 1), o.killAtFrames) && o.killAtFrames >= 0;
+    return ParseInt(text.substr(middle + 1, last - middle - 1), o.killAtNth) && o.killAtNth >= 1 &&
+           ParseInt(text.substr(last + 1), o.killAtFrames) && o.killAtFrames >= 0;
 }
 
 } // namespace
