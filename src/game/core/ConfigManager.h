@@ -7,11 +7,15 @@
 #include "engine/ConfigStore.h"
 #include "game/core/EndType.h"
 #include "game/core/GameMode.h"
-#include "game/core/Settings.h"
 #include "sdk/TalloGameConfig.h"
 
 // Settings assets owned by the subsystems that use them.
+class AdConfigs;
+class CoinsConfig;
 class CoinsPool;
+class EffectConfig;
+class RateUsConfig;
+class SocialConfig;
 class PackagesConfig;
 class LocalizationConfig;
 class LevelSequence;

@@ -8,7 +8,7 @@
 #include "engine/PrefStore.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/Settings.h"
+#include "game/economy/CoinsConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 
 namespace {

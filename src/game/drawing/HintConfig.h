@@ -5,7 +5,7 @@
 
 #include "engine/ConfigStore.h"
 #include "engine/Image.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationCurve.h"
 
 class HintConfig {
 public:

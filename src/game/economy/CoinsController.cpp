@@ -2,10 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Template.h"
-#include "game/core/Animation.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/effects/AnimConfigPlayer.h"
 #include "game/ui/HeaderController.h"
 #include "game/ui/UiRefs.h"
 

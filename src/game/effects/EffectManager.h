@@ -7,7 +7,8 @@
 #include "engine/Camera.h"
 #include "engine/Container.h"
 #include "engine/Event.h"
-#include "game/core/Animation.h"
+#include "game/core/CoroutineOwner.h"
+#include "game/core/PropertyAnimation.h"
 
 class EventManager;
 class DataManager;

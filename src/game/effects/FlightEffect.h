@@ -17,7 +17,7 @@
 
 #include "engine/ParticleSystem.h"
 #include "engine/SceneObject.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationCurve.h"
 
 class FlightEffect : public engine::Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationConfig.h"
 
 using engine::ReadField;
 

@@ -2,6 +2,7 @@
 
 #include "engine/Template.h"
 #include "game/core/ConfigManager.h"
+#include "game/publisher/AdConfigs.h"
 
 DRAWFIX_REGISTER_COMPONENT(NativeAdClickHandler);
 

@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "game/core/Animation.h"
 #include "game/core/EventManager.h"
+#include "game/core/Routine.h"
 #include "game/publisher/IcmpEcho.h"
 #include "sdk/Tallo.h"
 

@@ -1,8 +1,8 @@
 #include "game/publisher/TalloController.h"
 
 #include "engine/Engine.h"
-#include "game/core/Animation.h"
 #include "game/core/ConfigManager.h"
+#include "game/core/CoroutineOwner.h"
 #include "game/core/EventManager.h"
 #include "sdk/Tallo.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Template.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationConfig.h"
 #include "game/ui/screens/ConnectionErrorConfig.h"
 
 namespace {

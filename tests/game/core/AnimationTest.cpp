@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationCurve.h"
+#include "game/core/PropertyAnimation.h"
+#include "game/core/Shuffle.h"
 
 using Animations::AnimationConfig;
 using Animations::AnimationCurve;
@@ -198,23 +199,4 @@ TEST(Shuffle, EmptyAndSingleUnchangedAndPermutationsUniform) {
     double expected = kTrials / 24.0, chi2 = 0;
     for (auto& [perm, n] : counts) chi2 += (n - expected) * (n - expected) / expected;
     EXPECT_LT(chi2, 49.7);
-}
-
-TEST(AnimConfigPlayer, PlayCurrClipLeavesARunningAnimationAlone) {
-    engine::Engine engine;
-    auto& o = engine.ActiveScene().CreateObject("coin");
-    auto& anim = o.AddComponent<engine::ClipAnimation>();
-    anim.states.push_back({{"spin", 1.f, false}, 0});
-    auto& player = o.AddComponent<AnimConfigPlayer>();
-    player.m_animation = &anim;
-    player.GetAllClips();
-    player.PlayCurrClip();
-    engine.RunSeconds(0.5);
-    float t = anim.State("spin")->time;
-    player.PlayCurrClip();
-    EXPECT_FLOAT_EQ(anim.State("spin")->time, t);
-    engine::Log::Clear();
-    player.m_clips.clear();
-    player.PlayRandomClip();
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Animation doesn't have any clips"), 1u);
 }

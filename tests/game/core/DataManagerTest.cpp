@@ -14,6 +14,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/economy/CoinsConfig.h"
 #include "game/levels/LevelConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "sdk/Tallo.h"

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "engine/ClipAnimation.h"
-#include "game/core/Animation.h"
 #include "game/economy/CoinsController.h"
+#include "game/effects/AnimConfigPlayer.h"
 #include "game/ui/HeaderController.h"
 #include "tests/game/ui/UiWorld.h"
 

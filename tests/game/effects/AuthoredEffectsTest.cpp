@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/RenderList.h"
 #include "engine/Template.h"
-#include "game/core/Settings.h"
+#include "game/effects/EffectConfig.h"
 #include "game/effects/FlightEffect.h"
 #include "game/effects/pool/EffectManager.h"
 #include "game/effects/pool/ParticlePlayer.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "game/core/Settings.h"
+#include "game/core/AnimationConfig.h"
+#include "game/effects/EffectConfig.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/SoundConfig.h"
 #include "game/effects/SoundManager.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/levels/RateUsConfig.h"
 #include "game/levels/RateUsLevel.h"
 #include "tests/game/modes/ModesWorld.h"
 

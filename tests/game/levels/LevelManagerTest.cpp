@@ -11,6 +11,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/economy/CoinsConfig.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/MaterialFix.h"
 #include "tests/engine/TempDir.h"

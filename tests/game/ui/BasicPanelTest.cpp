@@ -8,6 +8,7 @@
 #include "engine/ClipAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "game/economy/CoinsController.h"
+#include "game/effects/EffectConfig.h"
 #include "game/effects/FlightEffect.h"
 #include "game/ui/BasicPanelUiController.h"
 #include "game/ui/ButtonController.h"

@@ -13,6 +13,7 @@
 #include "game/drawing/GameManager.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
+#include "game/economy/CoinsConfig.h"
 #include "levelc/LevelTemplate.h"
 
 namespace levelc {

@@ -4,7 +4,8 @@
 // curve turns it into a value for the camera.
 //
 // Fields: "m_byScaleChangeParams" (curve keys: time scale to value), "m_maxApplySpeed".
-#include "game/core/Animation.h"
+#include "engine/SceneObject.h"
+#include "game/core/AnimationCurve.h"
 
 namespace PoolEffects::Camera {
 

@@ -5,7 +5,7 @@
 // Fields: "m_particleSystem" (reference; default: the system on this object),
 // "m_curve" (curve keys), "m_koefficient".
 #include "engine/ParticleSystem.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationCurve.h"
 
 namespace PoolEffects::Particle::ParamChangers {
 

@@ -9,7 +9,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Coroutine.h"
-#include "game/core/Animation.h"
+#include "game/core/Routine.h"
 #include "game/drawing/SpecialLogic.h"
 
 class LevelComponent;

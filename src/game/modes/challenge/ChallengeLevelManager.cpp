@@ -1,9 +1,9 @@
 #include "game/modes/challenge/ChallengeLevelManager.h"
 
 #include "engine/Log.h"
-#include "game/core/Animation.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/Shuffle.h"
 #include "game/levels/LevelManager.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 

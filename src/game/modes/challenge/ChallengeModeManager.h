@@ -7,7 +7,8 @@
 #include "engine/ConfigStore.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
-#include "game/core/Animation.h"
+#include "game/core/CoroutineOwner.h"
+#include "game/core/Routine.h"
 
 class EventManager;
 class ConfigManager;

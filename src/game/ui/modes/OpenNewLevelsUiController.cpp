@@ -2,9 +2,9 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/Animation.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/PropertyAnimation.h"
 #include "game/levels/OpenNewLevelsConfig.h"
 #include "game/publisher/TalloController.h"
 #include "game/ui/ButtonController.h"

@@ -5,7 +5,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/Settings.h"
+#include "game/economy/CoinsConfig.h"
 #include "game/publisher/TalloController.h"
 #include "game/publisher/TalloPlacements.h"
 #include "game/ui/ButtonController.h"

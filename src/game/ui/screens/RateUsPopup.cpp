@@ -4,8 +4,8 @@
 #include "engine/Template.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/Settings.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/SocialConfig.h"
 #include "game/ui/StarsBar.h"
 #include "game/ui/UiRefs.h"
 

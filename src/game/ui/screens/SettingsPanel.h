@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/SceneObject.h"
-#include "game/core/Animation.h"
+#include "game/core/PropertyAnimation.h"
 
 namespace engine {
 class RectTransform;

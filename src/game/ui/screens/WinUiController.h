@@ -17,7 +17,7 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Math.h"
-#include "game/core/Animation.h"
+#include "game/core/PropertyAnimation.h"
 #include "game/ui/BaseUiController.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "engine/ui/UiText.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
+#include "game/ui/SocialConfig.h"
 #include "game/ui/modes/ChallengeItem.h"
 #include "game/ui/modes/ChallengeStartUiController.h"
 #include "game/ui/modes/ChallengeUiController.h"

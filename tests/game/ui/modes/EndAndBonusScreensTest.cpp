@@ -4,7 +4,7 @@
 
 #include "ModeScreensWorld.h"
 #include "engine/Animator.h"
-#include "game/core/Animation.h"
+#include "game/core/AnimationConfig.h"
 #include "game/modes/bonus/BonusLevelLogic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -17,6 +17,7 @@
 #include "game/modes/bonus/PackagesConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "game/publisher/TalloController.h"
+#include "game/ui/SocialConfig.h"
 #include "game/ui/UiConfig.h"
 #include "tests/sdk/TalloTestSupport.h"
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ScreensWorld.h"
+#include "game/economy/CoinsConfig.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
 #include "game/ui/screens/GetCoinsController.h"

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
+#include "game/ui/SocialConfig.h"
 #include "game/ui/StarsBar.h"
 #include "game/ui/screens/ConnectionErrorConfig.h"
 #include "game/ui/screens/ConnectionErrorUiController.h"

@@ -12,6 +12,7 @@
 #include "game/publisher/TalloController.h"
 #include "game/ui/BaseUiController.h"
 #include "game/ui/LocalizationConfig.h"
+#include "game/ui/SocialConfig.h"
 #include "game/ui/UiConfig.h"
 #include "tests/sdk/TalloTestSupport.h"
 

@@ -1,0 +1,12 @@
+#pragma once
+// Which levels show an interstitial, and how often.
+#include <vector>
+
+#include "engine/ConfigStore.h"
+
+class AdConfigs {
+public:
+    std::vector<int> levelWithAds;
+    int adsPeriod = 0;
+    void Load(const engine::Json& j, engine::ConfigStore& store);
+};
