@@ -21,6 +21,8 @@ void LevelManager::Init(DataManager* dataManager) {
     if (WasContentUpdated()) OnContentUpdate();
     m_events->LoadFirstLevel.Subscribe(this, &LevelManager::LoadFirstLevel);
     m_events->OnGameStarted.Subscribe(this, &LevelManager::PreloadFirstLevel);
+    for (auto* set : {m_events->NormalGameEvents.get(), m_events->ChallengeGameEvents.get()})
+        set->OnLevelFinished.Subscribe(this, &LevelManager::IncrementLevelsPlayed);
     m_events->NormalGameEvents->OnLevelFinished.Subscribe(this, &LevelManager::DestroyLevel);
     m_events->OnForkFinished.Subscribe(this, &LevelManager::LoadNextLevel);
     m_events->NormalGameEvents->OnLineGood.Subscribe(this, &LevelManager::PreloadNextLevel);

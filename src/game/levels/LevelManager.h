@@ -37,6 +37,7 @@ public:
     void OnContentUpdate();
     bool WasContentUpdated() const;
     void SetEndType(EndType endType);
+    // Levels finished in this run, in either mode.
     void IncrementLevelsPlayed() { ++m_levelsPlayed; }
     int LevelsPlayed() const { return m_levelsPlayed; }
 

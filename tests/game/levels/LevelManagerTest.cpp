@@ -216,6 +216,26 @@ TEST_F(Levels, ReplayKeepsTheHandleAndALevelLeftNormallyIsReleased) {
     EXPECT_NE(config0->LoadPrefab(), handle);
 }
 
+// Every finished level counts once, in either mode and when replayed; leaving a
+// mode without finishing its level does not.
+TEST_F(Levels, FinishedLevelsOfBothModesCountAsPlayed) {
+    MakeSequence(5);
+    Start(EndType::ComingSoonScreen);
+    events.LoadFirstLevel.Raise();
+    Settle();
+    EXPECT_EQ(levels.LevelsPlayed(), 0);
+    events.FinishLevel();
+    data.IsRestarting = true;
+    events.FinishLevel();
+    data.IsRestarting = false;
+    EXPECT_EQ(levels.LevelsPlayed(), 2);
+
+    events.SwitchGameMode(GameMode::Challenge);
+    events.FinishLevel();
+    events.SwitchGameMode(GameMode::Normal);
+    EXPECT_EQ(levels.LevelsPlayed(), 3);
+}
+
 // A good line warms the template of the level the player goes on to: the one after the
 // level on the screen, whether or not the win screen has stored the next number already;
 // after a bonus level, the stored number (moved on when the bonus started).
