@@ -7,31 +7,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/NewLevelsOffer.h"
 #include "game/levels/OpenNewLevelsConfig.h"
-#include "game/ui/modes/OpenNewLevelsUiController.h"
-#define DRAWFIX_HAVE_OFFER_SCREEN 1
-
-namespace {
-
-// The offer screen belongs to the screens; until it exists the offer cannot be shown.
-UI::OpenNewLevelsUiController* FindController([[maybe_unused]] engine::SceneObject& screen) {
-#ifdef DRAWFIX_HAVE_OFFER_SCREEN
-    return screen.GetComponentInChildren<UI::OpenNewLevelsUiController>();
-#else
-    return nullptr;
-#endif
-}
-
-template <typename Controller>
-void StartOffer(Controller* controller, int levelsCount) {
-    if constexpr (requires { controller->Init(); }) controller->Init();
-    if constexpr (requires { controller->SetLevelsCount(levelsCount); })
-        controller->SetLevelsCount(levelsCount);
-    else if constexpr (requires { controller->LevelsCount(levelsCount); })
-        controller->LevelsCount(levelsCount);
-}
-
-} // namespace
 
 void OpenNewLevelsManager::Load(const engine::Json& j, engine::ConfigStore& store) {
     config = store.Ref<ConfigManager>(j, "config").get();
@@ -77,7 +54,7 @@ void OpenNewLevelsManager::OfferToOpenLevels() {
                                                                       : nullptr;
     if (screenTemplate)
         openLevelsPrefab = screenTemplate->Instantiate(engine::Engine::Get().ActiveScene(), nullptr, container);
-    openNewLevelsUiController = openLevelsPrefab ? FindController(*openLevelsPrefab) : nullptr;
+    openNewLevelsUiController = openLevelsPrefab ? openLevelsPrefab->GetComponentInChildren<NewLevelsOffer>() : nullptr;
     if (!openNewLevelsUiController) {
         // Without its screen the offer cannot be taken: go on with the next level.
         engine::Log::Error("The new-levels offer screen could not be created.");
@@ -86,7 +63,8 @@ void OpenNewLevelsManager::OfferToOpenLevels() {
         return;
     }
     openNewLevelsUiController->Declined.Subscribe(this, &OpenNewLevelsManager::OnOfferDeclined);
-    StartOffer(openNewLevelsUiController, LevelsCount(OfferedLevel()));
+    openNewLevelsUiController->Init();
+    openNewLevelsUiController->SetLevelsCount(LevelsCount(OfferedLevel()));
 }
 
 int OpenNewLevelsManager::OfferedLevel() const { return offeredLevel > 0 ? offeredLevel : m_dataManager->LevelShownNumber(); }

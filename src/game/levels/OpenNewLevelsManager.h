@@ -11,10 +11,8 @@ class ConfigManager;
 class EventManager;
 class DataManager;
 class LevelManager;
+class NewLevelsOffer;
 class OpenNewLevelsConfig;
-namespace UI {
-class OpenNewLevelsUiController;
-}
 
 class OpenNewLevelsManager : public engine::Trackable {
 public:
@@ -48,5 +46,5 @@ private:
 
     int offeredLevel = 0;
     engine::SceneObject* openLevelsPrefab = nullptr;
-    UI::OpenNewLevelsUiController* openNewLevelsUiController = nullptr;
+    NewLevelsOffer* openNewLevelsUiController = nullptr;
 };

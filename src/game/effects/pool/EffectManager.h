@@ -60,7 +60,6 @@ public:
         void CollectAllChildActiveEffects();
         std::vector<EffectPlayer*> StopActiveEffectsByTag(engine::SceneObject* parent);
         std::vector<EffectPlayer*> GetActiveEffectsByTag(engine::SceneObject* parent) const;
-        void PlayCollectStats() {}
 
         size_t ActiveCount() const { return m_activeEffects.size(); }
         int LastUsedEffectIndex() const { return m_lastUsedEffectIndex; }

@@ -1,42 +1,32 @@
 #pragma once
 // The hint button a mode screen holds: initialised, enabled and disabled by that
-// screen. It binds to the level screens' hint button when the build has one;
-// otherwise the screen runs without it.
+// screen. A screen whose template names no button runs without it.
 #include <nlohmann/json.hpp>
 
 #include "engine/Template.h"
-#if __has_include("game/ui/screens/HintButtonController.h")
 #include "game/ui/screens/HintButtonController.h"
-#define DRAWFIX_HAVE_HINT_BUTTON 1
-#endif
 
 namespace UI {
 
 class HintButtonRef {
 public:
     void Read(const nlohmann::json& fields, const char* key, engine::TemplateContext& ctx) {
-#ifdef DRAWFIX_HAVE_HINT_BUTTON
-        if (auto it = fields.find(key); it != fields.end()) m_button = ctx.ComponentRef<Button>(*it);
-#else
-        (void)fields, (void)key, (void)ctx;
-#endif
+        if (auto it = fields.find(key); it != fields.end())
+            m_button = ctx.ComponentRef<Elements::HintButtonController>(*it);
     }
     bool Present() const { return m_button != nullptr; }
-    void Init() { Call([](auto& b) { b.Init(); }); }
-    void Enable() { Call([](auto& b) { b.Enable(); }); }
-    void Disable() { Call([](auto& b) { b.Disable(); }); }
+    void Init() {
+        if (m_button) m_button->Init();
+    }
+    void Enable() {
+        if (m_button) m_button->Enable();
+    }
+    void Disable() {
+        if (m_button) m_button->Disable();
+    }
 
 private:
-#ifdef DRAWFIX_HAVE_HINT_BUTTON
-    using Button = UI::Elements::HintButtonController;
-    Button* m_button = nullptr;
-    template <typename F> void Call(F&& f) {
-        if (m_button) f(*m_button);
-    }
-#else
-    void* m_button = nullptr;
-    template <typename F> void Call(F&&) {}
-#endif
+    Elements::HintButtonController* m_button = nullptr;
 };
 
 } // namespace UI

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/Event.h"
+#include "game/levels/NewLevelsOffer.h"
 #include "game/ui/BaseUiController.h"
 
 namespace Animations {
@@ -24,12 +25,10 @@ class HeaderController;
 
 namespace UI {
 
-class OpenNewLevelsUiController : public BaseUiController {
+class OpenNewLevelsUiController : public BaseUiController, public NewLevelsOffer {
 public:
     engine::Event<> RewardWatched;
     engine::Event<> LoadAnimationDone;
-    // The player turned the offer down; the flow goes on without the new levels.
-    engine::Event<> Declined;
 
     ButtonController* m_unlockLevelsButton = nullptr;
     ButtonController* m_declineButton = nullptr;
@@ -44,7 +43,7 @@ public:
 
     void Init() override;
     void Show() override;
-    void SetLevelsCount(int value);
+    void SetLevelsCount(int value) override;
     void OnUnlockLevelsClicked();
     void OnRewardWatched(bool watched);
     void OnDeclineClicked();

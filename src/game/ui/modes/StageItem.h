@@ -29,7 +29,6 @@ public:
     engine::SceneObject* m_done = nullptr;
     engine::SceneObject* m_nextConnector = nullptr;
 
-    void Init() {}
     const StageViewModel& ViewModel() const { return viewModel; }
     void SetViewModel(const StageViewModel& value);
 
