@@ -10,7 +10,7 @@
 #include "engine/Event.h"
 #include "game/core/EndType.h"
 #include "game/core/GameMode.h"
-#include "game/levels/LevelData.h"
+#include "game/core/LevelData.h"
 
 class EventManager;
 class ConfigManager;

@@ -7,8 +7,8 @@
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "game/core/EndType.h"
+#include "game/core/LevelData.h"
 #include "game/levels/LevelConfig.h"
-#include "game/levels/LevelData.h"
 
 class EventManager;
 class ConfigManager;
