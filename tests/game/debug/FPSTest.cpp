@@ -16,8 +16,11 @@ TEST(FPSText, ShowsMillisecondsWithOneDecimalAndTheRateWithNone) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {1.f / 30, "33.3 ms (30 fps)"}, {0.016f, "16.0 ms (62 fps)"}, // 62.4999... as a float,       {0.1f, "100.0 ms (10 fps)"},
-        {0.25f, "250.0 ms (4 fps)"},    {0.f, "0.0 ms (\xE2\x88\x9E fps)"},
+        {1.f / 30, "33.3 ms (30 fps)"},
+        {0.016f, "16.0 ms (62 fps)"}, // 62.4999... as a float
+        {0.1f, "100.0 ms (10 fps)"},
+        {0.25f, "250.0 ms (4 fps)"},
+        {0.f, "0.0 ms (\xE2\x88\x9E fps)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FPS::Format(c.deltaTime), c.text) << c.deltaTime;
