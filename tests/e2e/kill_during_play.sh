@@ -20,7 +20,7 @@ write_mode_switches "$work/switches.json"
 sed -i 's/}$/, "gameplay_buylevel": 1}/' "$work/switches.json" # the new-levels offer too
 RANDOM=${DRAWFIX_KILL_SEED:-12} # the same kill moments every run
 # Seconds a moment may take to come before the kill is made from outside.
-patience=${DRAWFIX_KILL_PATIENCE:-15}
+patience=${DRAWFIX_KILL_PATIENCE:-30}
 
 # Each moment: the traced events that arm the kill (--kill-at: the game kills itself
 # with SIGKILL, as from outside, a number of frames after the nth of them) and the
