@@ -96,6 +96,22 @@ std::string UriPath(const std::string& path) {
 
 PrefStore* g_current = nullptr;
 
+// A link in the place of the file or its companions would take the writes out of
+// the data folder: not followed, not read, not replaced. Nor is anything but a
+// regular file read. Says what is in the way ("'…' is a symbolic link; it is not
+// followed"), empty when nothing is.
+std::string RefusedInPlace(const std::string& file) {
+    for (const char* side : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::lstat((file + side).c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) return "'" + file + side + "' is a symbolic link; it is not followed";
+        // A FIFO or a device would hold the start forever (a folder is refused by SQLite).
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            return "'" + file + side + "' is not a regular file; it is not read";
+    }
+    return {};
+}
+
 } // namespace
 
 struct PrefStore::Impl {
@@ -105,6 +121,10 @@ struct PrefStore::Impl {
     std::string path; // the file, empty in memory
     bool persistent = false;
     bool unsavable = false; // meant for a file, kept in memory: the player is told
+    // The file could not be opened for writing at the start (a folder without write
+    // permission, a full disk): db holds what could be read, and every set tries
+    // the file again, as after a failed write.
+    bool reopen = false;
     std::set<std::string, std::less<>> warned;
     std::function<void(std::string_view)> watcher;
     std::function<void(bool saved)> saveWatcher;
@@ -329,6 +349,7 @@ struct PrefStore::Impl {
     // takes them (space freed, the device back) the store is whole again.
     template <typename Bind>
     void Store(std::string_view key, ValueType type, Bind& bind) {
+        if (reopen && !unsaved) OpenUnsaved();
         if (unsaved) {
             Put(unsavedPut, key, type, bind);
             Flush();
@@ -351,6 +372,33 @@ struct PrefStore::Impl {
         if (saveWatcher) saveWatcher(false);
     }
 
+    // Tries the file that could not be opened at the start; on success the store
+    // reads and writes it from here on. A file that turned out damaged or foreign,
+    // or a link in its place, is left as it is: the run stays in memory.
+    bool Reopen() {
+        if (!RefusedInPlace(path).empty()) return false;
+        sqlite3* memory = db;
+        sqlite3_stmt* memoryGet = get;
+        sqlite3_stmt* memoryPut = put;
+        db = nullptr;
+        get = put = nullptr;
+        const Attempt attempt = ConnectFile(path);
+        if (attempt.outcome != Outcome::Ok) {
+            Close(false);
+            db = memory;
+            get = memoryGet;
+            put = memoryPut;
+            persistent = false;
+            if (attempt.outcome != Outcome::Unwritable) reopen = false;
+            return false;
+        }
+        sqlite3_finalize(memoryGet);
+        sqlite3_finalize(memoryPut);
+        sqlite3_close_v2(memory);
+        reopen = false;
+        return true;
+    }
+
     void OpenUnsaved() {
         sqlite3_open_v2(":memory:", &unsaved, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr);
@@ -362,6 +410,7 @@ struct PrefStore::Impl {
     // Writes every kept set in one transaction; true when the disk took them.
     bool Flush() {
         if (!unsaved) return true;
+        if (reopen && !Reopen()) return false;
         if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         sqlite3_stmt* rows = nullptr;
         bool ok = sqlite3_prepare_v2(unsaved, "SELECT key, type, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK;
@@ -378,6 +427,7 @@ struct PrefStore::Impl {
             return false;
         }
         DropUnsaved();
+        unsavable = false;
         Log::Info("Progress is saved to '" + path + "' again.");
         if (saveWatcher) saveWatcher(true);
         return true;
@@ -445,23 +495,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dir) {
         return Unsavable(OpenInMemory());
     }
     const std::string file = (fs::path(dir) / kFileName).string();
-    // A link in the place of the file or its companions would take the writes out
-    // of the data folder: not followed, not read, not replaced. Nor is anything but
-    // a regular file read.
-    for (const char* side : {"", "-wal", "-shm"}) {
-        struct stat st {};
-        if (::lstat((file + side).c_str(), &st) != 0) continue;
-        if (S_ISLNK(st.st_mode)) {
-            Log::Error("The progress file '" + file + side +
-                       "' is a symbolic link; it is not followed, and progress is kept in memory for this run.");
-            return Unsavable(OpenInMemory());
-        }
-        // A FIFO or a device would hold the start forever (a folder is refused by SQLite).
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-            Log::Error("The progress file '" + file + side +
-                       "' is not a regular file; it is not read, and progress is kept in memory for this run.");
-            return Unsavable(OpenInMemory());
-        }
+    if (auto refused = RefusedInPlace(file); !refused.empty()) {
+        Log::Error("The progress file " + refused + ", and progress is kept in memory for this run.");
+        return Unsavable(OpenInMemory());
     }
     auto impl = std::make_unique<Impl>();
     Attempt attempt = impl->ConnectFile(file);
@@ -484,10 +520,12 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dir) {
     }
     if (attempt.outcome != Outcome::Ok) {
         Log::Error("Cannot write the progress file '" + file + "' (" + attempt.why +
-                   "); progress is kept in memory for this run.");
+                   "); progress is kept in memory and saved as soon as the file can be written.");
         impl = std::make_unique<Impl>();
         impl->path = file;
         impl->unsavable = true;
+        // Not for a file that could not be moved aside: it is still damaged.
+        impl->reopen = attempt.outcome == Outcome::Unwritable;
         impl->SeedMemoryFromFile(file);
     }
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));

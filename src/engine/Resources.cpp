@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/TemplateLimits.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
         std::shared_ptr<Template> tmpl;
         std::vector<std::pair<std::string, std::shared_ptr<const Image>>> images;
         std::string error;
+        std::vector<std::string> limitErrors; // logged on the main thread
     };
     auto result = std::make_shared<Result>();
     Engine::Get().RunAsync(
@@ -117,6 +119,7 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
                 result->error = "template '" + assetPath + "' is not a JSON object";
                 return;
             }
+            result->limitErrors = CheckTemplateLimits(json, assetPath);
             auto slash = assetPath.rfind('/');
             auto base = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
             std::vector<std::string> images;
@@ -138,6 +141,7 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
         [op, result] {
             for (auto& [path, img] : result->images) Store(path, std::move(img));
             op->result = result->tmpl;
+            for (const auto& error : result->limitErrors) Log::Error(error);
             if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
             op->Complete(result->error.empty(), result->error);
         });

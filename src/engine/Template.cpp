@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/TemplateLimits.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ std::shared_ptr<Template> Template::Load(const std::string& assetPath) {
         Log::Error("Template '" + assetPath + "' is not a JSON object.");
         return nullptr;
     }
+    for (const auto& error : CheckTemplateLimits(*json, assetPath)) Log::Error(error);
     auto slash = assetPath.rfind('/');
     return FromJson(std::move(*json), slash == std::string::npos ? "" : assetPath.substr(0, slash));
 }

@@ -109,8 +109,8 @@ void TalloRemoteSwitches::SaveCache() const {
         engine::Log::Warning("The remote switches cannot be cached in '" + m_source.cachePath + "'.");
 }
 
-bool TalloRemoteSwitches::ApplyDownloaded(const std::string& text) {
-    auto doc = ParseObject(text);
+bool TalloRemoteSwitches::ApplyDownloaded(const std::string& text, std::string* why) {
+    auto doc = ParseObject(text, why);
     if (!doc) return false;
     std::vector<std::string> rejected, outOfRange;
     TalloGameConfig next;
@@ -166,8 +166,9 @@ void TalloRemoteSwitches::Finish(const HttpFetchResult& result) {
         engine::Log::Warning("Remote switches were not downloaded (" + result.error + "); " + kept + ".");
         return;
     }
-    if (!ApplyDownloaded(result.body)) {
-        engine::Log::Warning(std::string("The remote switches answer is not a JSON object; ") + kept + ".");
+    std::string why;
+    if (!ApplyDownloaded(result.body, &why)) {
+        engine::Log::Warning("The remote switches answer is not a JSON object: " + why + "; " + kept + ".");
         return;
     }
     SaveCache();

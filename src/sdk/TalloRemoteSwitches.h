@@ -48,8 +48,8 @@ public:
 
     // Applies a downloaded document: absent fields take their defaults, fields
     // of the wrong type keep the previous downloaded value. False when the text
-    // is not a JSON object (nothing changes then).
-    bool ApplyDownloaded(const std::string& text);
+    // is not a JSON object (nothing changes then; why says where and why).
+    bool ApplyDownloaded(const std::string& text, std::string* why = nullptr);
 
 private:
     struct Job;

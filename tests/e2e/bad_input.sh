@@ -94,6 +94,22 @@ rm -f "$catalogue"; mv "$catalogue.new" "$catalogue"
 play level-catalogue --generated "$work/g-catalogue" --data-dir "$work/d-catalogue" --autoplay --levels 1
 expect level-catalogue 0 "Level catalogue 'levels/catalogue.json': 1 entries of 'levels' have fields of the wrong type"
 
+# A level file whose picture has no size and whose pen is a fifth of a pixel: it
+# loaded and looked playable, yet no line could be judged. Named by file, object and
+# field, the level plays with the default scale and the canvas's pen.
+cp -rs "$generated" "$work/g-limits"
+level="$work/g-limits/levels/001-lollipop-stick/level.json"
+jq -c '.scale = [0, 0, 0] | (.components[] | select(.type == "LevelComponent") | .m_penWidth) = 0.2' \
+  "$generated/levels/001-lollipop-stick/level.json" >"$level.new"
+rm -f "$level"; mv "$level.new" "$level"
+play level-limits --generated "$work/g-limits" --data-dir "$work/d-limits" --autoplay --levels 1 \
+  --trace-events "$work/limits.jsonl"
+expect level-limits 0 "Template 'levels/001-lollipop-stick/level.json': object 'Level 001-lollipop-stick', field 'scale' is [0,0,0]"
+expect level-limits 0 "field 'm_penWidth' is 0.2, outside 1 to 64 (or 0); 0 is used."
+if ! grep -q '"event":"OnLineGood"' "$work/limits.jsonl"; then
+  echo "FAIL level-limits: the level was not won"; fails=$((fails + 1))
+fi
+
 # The preference database: a stored level below zero starts at the first level.
 play seed --data-dir "$work/d-negative" --frames 30
 sqlite3 "$work/d-negative/progress.sqlite3" "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('Level', 0, -5)"

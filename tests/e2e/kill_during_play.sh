@@ -4,10 +4,13 @@
 # killed (SIGKILL) KILLS times (default 16), each time restarted with the same data
 # directory. The kills take turns among moments: a random time, and a short random
 # delay after a trace event (a level loaded, a good line, the win screen, an offer
-# screen, a challenge level, a bonus level, a reward shown). Every start resumes at
+# screen, a challenge level, a bonus level, a reward shown); before an offer or a
+# challenge the stored level is set back to just before one, as the stored progress
+# soon passes the few levels where they come. Every start resumes at
 # the stored level, nothing in the log is an error, no won level and no reward shown
 # is ever lost, and the stored level and coins are never behind what the player was
-# shown. It prints the kills by moment. The long run is KILLS=500 (docs/hardening.md).
+# shown. Every aimed moment must be reached at least once. It prints the kills by
+# moment. The long run is KILLS=500 (docs/hardening.md).
 set -euo pipefail
 exe="$1"; assets="$2"; kills="${3:-16}"
 work="$(mktemp -d)"; [ -n "${DRAWFIX_KEEP_WORK:-}" ] && echo "work: $work" || trap 'rm -rf "$work"' EXIT
@@ -17,7 +20,7 @@ write_mode_switches "$work/switches.json"
 sed -i 's/}$/, "gameplay_buylevel": 1}/' "$work/switches.json" # the new-levels offer too
 RANDOM=${DRAWFIX_KILL_SEED:-12} # the same kill moments every run
 # Seconds a moment may take to come before the kill is made from outside.
-patience=${DRAWFIX_KILL_PATIENCE:-15}
+patience=${DRAWFIX_KILL_PATIENCE:-30}
 
 # Each moment: the traced events that arm the kill (--kill-at: the game kills itself
 # with SIGKILL, as from outside, a number of frames after the nth of them) and the
@@ -31,22 +34,55 @@ declare -A event=(
 declare -A frames=([level-load]="0 30" [good-line]="0 2" [win-screen]="5 50" [offer-screen]="0 40"
   [challenge]="0 60" [bonus-level]="0 60" [reward-shown]="0 8")
 declare -A killed_at reached never
+# The levels whose win brings a new-levels offer or a challenge unlock. An offer
+# level that unlocks a challenge too shows the challenge instead.
+unlock_levels=$(jq -r '.m_levels[].m_unlockLevel' "$assets/config/ChallengeConfig.json")
+offer_levels=$(jq -r '.m_triggerLevels | to_entries[] | "\(.key) \(.value)"' "$assets/config/OpenNewLevelsConfig.json" |
+  while read -r index level; do grep -qx "$level" <<<"$unlock_levels" || echo "$index $level"; done)
+[ -n "$offer_levels" ] && [ -n "$unlock_levels" ] || { echo "no offer or challenge levels in the config"; exit 1; }
 for m in "${moments[@]}"; do killed_at[$m]=0; reached[$m]=0; never[$m]=0; done
 won_lost=0; rewards_lost=0; won_checked=0; rewards_checked=0
 
 data="$work/data"
 challenges=$(jq '.m_levels | length' "$assets/config/ChallengeConfig.json")
 fail() { echo "kill $i ($moment): $*"; exit 1; }
+# set_stored KEY VALUE: a whole number stored as the game stores it, with the game not running.
+set_stored() {
+  sqlite3 "$data/progress.sqlite3" "INSERT INTO prefs (key, type, value) VALUES ('$1', 0, $2)
+    ON CONFLICT (key) DO UPDATE SET type = 0, value = excluded.value" || { echo "cannot set $1 in the data folder"; exit 1; }
+}
+# pick LINES: one of the lines in $picked, drawn from the kills' own random sequence.
+pick() { local line=$((RANDOM % $(wc -l <<<"$1") + 1)); picked=$(sed -n "${line}p" <<<"$1"); }
+# prepare MOMENT: the stored progress set to the level before an offer or a challenge
+# unlock, with the offers or challenges before it taken.
+prepare() {
+  [ -f "$data/progress.sqlite3" ] || return 0 # nothing stored yet: the game starts before them all
+  local index level
+  case "$1" in
+    offer-screen)
+      pick "$offer_levels"; read -r index level <<<"$picked"
+      set_stored OpenLevelsDone "$index" ;;
+    challenge)
+      pick "$unlock_levels"; level=$picked; index=$(grep -nx "$level" <<<"$unlock_levels" | cut -d: -f1); index=$((index - 1))
+      # Challenges opened before it; its first play free again, as on a first unlock.
+      set_stored FirstChallengeOpened "$index"; set_stored "ChallengeIndex$index" 1 ;;
+    *) return 0 ;;
+  esac
+  set_stored Level $((level - 1))
+}
 min_wait=100000; max_wait=0; killed_mid_level=0; killed_loading=0
 for i in $(seq 1 "$kills"); do
   trace="$work/trace-$i.jsonl"; log="$work/log-$i.txt"
   moment=${moments[$(( (i - 1) % ${#moments[@]} ))]}
+  prepare "$moment"
   before=$(stored "$data" Level); before=${before:-0}
   : >"$trace"
   kill_at=()
   if [ "$moment" != random ]; then
     read -r low high <<<"${frames[$moment]}"
-    kill_at=(--kill-at "${event[$moment]}:$((1 + RANDOM % 2)):$((low + RANDOM % (high - low + 1)))")
+    nth=$((1 + RANDOM % 2))
+    [ "$moment" != offer-screen ] || nth=1 # the next offer is many levels on, or none
+    kill_at=(--kill-at "${event[$moment]}:$nth:$((low + RANDOM % (high - low + 1)))")
   fi
   "$exe" --headless --assets "$assets" --generated "$work/generated" --data-dir "$data" --seed "$i" \
     --remote-config "$work/switches.json" --autoplay --autoplay-policy mixed --trace-events "$trace" --log "$log" \
@@ -170,5 +206,10 @@ for m in "${moments[@]}"; do
   echo "$line"
 done
 echo "kills: $won_checked times a won level checked, $won_lost lost; $rewards_checked times a shown reward checked, $rewards_lost lost"
+# A moment the game never reached was not tested: its kills all came from here.
+for m in "${moments[@]}"; do
+  [ "$m" = random ] || [ "${killed_at[$m]}" -eq 0 ] || [ "${reached[$m]}" -gt 0 ] ||
+    { echo "the game never reached the moment $m in ${killed_at[$m]} kills"; exit 1; }
+done
 echo "kills: $kills kills after ${min_wait}-${max_wait} ms, $killed_mid_level of them mid-level," \
   "$killed_loading while loading; stored level $final at the end; ok"

@@ -293,6 +293,79 @@ TEST_F(Store, ADataDirectoryThatCannotBeWrittenKeepsProgressInMemoryFromWhatItHo
     EXPECT_EQ(PrefStore::Open(dir.Str())->GetInt("Level"), 23); // the file was never touched
 }
 
+// A data folder that cannot be written at the start (no write permission, a full
+// disk) is tried again at every set, as after a failed write: once it can be
+// written, everything of the run is saved there and the player's warning goes.
+TEST_F(Store, ADataFolderUnwritableAtTheStartIsSavedToOnceItCanBeWritten) {
+    struct Case {
+        const char* name;
+        bool earlierProgress;
+        std::function<void(std::string&)> block, lift;
+    };
+    const rlimit unlimited = [] {
+        rlimit l{};
+        getrlimit(RLIMIT_FSIZE, &l);
+        return l;
+    }();
+    const auto folderMode = [&](fs::perms perms, std::string& report) {
+        std::error_code ec;
+        fs::permissions(dir.Path(), perms, ec);
+        if (ec) report += "cannot change the folder;";
+    };
+    const Case cases[] = {
+        {"a folder without write permission", true,
+         [&](std::string& r) { folderMode(fs::perms::owner_read | fs::perms::owner_exec, r); },
+         [&](std::string& r) { folderMode(fs::perms::owner_all, r); }},
+        {"a full disk", false,
+         [&](std::string& r) {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit none = unlimited;
+             none.rlim_cur = 0;
+             if (setrlimit(RLIMIT_FSIZE, &none) != 0) r += "no limit;";
+         },
+         [&](std::string& r) {
+             if (setrlimit(RLIMIT_FSIZE, &unlimited) != 0) r += "no lift;";
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        if (c.earlierProgress) PrefStore::Open(dir.Str())->SetInt("Level", 23);
+        const std::string problems = InChild([&](std::string& report) {
+            // Root may write anywhere: the folder and the file become another user's.
+            if (geteuid() == 0) {
+                for (const auto& p : {dir.Path(), file})
+                    if (fs::exists(p) && chown(p.c_str(), 65534, 65534) != 0) report += "cannot hand over;";
+                if (setgid(65534) != 0 || setuid(65534) != 0) report += "cannot drop root;";
+            }
+            c.block(report);
+            auto store = PrefStore::Open(dir.Str());
+            std::vector<bool> told;
+            store->SetSaveWatcher([&](bool saved) { told.push_back(saved); });
+            if (store->IsPersistent()) report += "opened for writing;";
+            if (!store->SavesFailing()) report += "the player is not told;";
+            if (c.earlierProgress && store->GetInt("Level") != 23) report += "earlier progress lost;";
+            store->SetInt("Coins", 40);
+            if (!store->SavesFailing()) report += "the warning went while blocked;";
+            if (store->GetInt("Coins") != 40) report += "not kept in memory;";
+            if (store->RetrySaving()) report += "saved while blocked;";
+            c.lift(report);
+            store->SetInt("Level", 24);
+            if (store->SavesFailing()) report += "still unsaved;";
+            if (!store->IsPersistent()) report += "not written to the file;";
+            if (told != std::vector<bool>{true}) report += "the player is not told it is saved;";
+            if (!Log::Contains("Progress is saved to '" + file.string() + "' again.")) report += "no word of it;";
+            store->SetInt("Coins", 41); // written straight to the file from here on
+            store.release(); // killed, as it were: only what reached the disk counts
+        });
+        EXPECT_EQ(problems, "") << c.name;
+        auto store = PrefStore::Open(dir.Str());
+        EXPECT_EQ(store->GetInt("Level"), 24) << c.name;
+        EXPECT_EQ(store->GetInt("Coins"), 41) << c.name;
+        EXPECT_TRUE(store->CheckIntegrity()) << c.name;
+    }
+}
+
 // A disk that is full for a while: the set it refuses is retried, kept and read
 // back, the player is told once, and the next set after space was freed writes
 // everything kept; nothing is held in memory for the rest of the run.

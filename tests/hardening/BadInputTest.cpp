@@ -252,3 +252,56 @@ TEST_F(BadInput, ATemplateNestedPastTheLimitIsRefusedByName) {
         }
     }
 }
+
+// A level placed at 1e39 (infinity as a float), scaled to nothing or given a pen no
+// line can be drawn with loaded and looked playable, yet no line could be judged.
+// Each such value is named with its file, object and field; transform values keep
+// their defaults, a pen is brought within its limits.
+TEST_F(BadInput, TemplateNumbersOutOfTheirLimitsAreNamedWithFileObjectAndField) {
+    const struct Case {
+        const char* node; // the fields of the picture object
+        const char* component;
+        const char* said;
+    } cases[] = {
+        {R"("position": [1e39, 0, 0])", "{}",
+         "object 'Picture', field 'position' is [1e+39,0,0], outside -100000 to 100000; its default is kept."},
+        {R"("position": [0, -2e5])", "{}", "object 'Picture', field 'position' is [0,-200000.0]"},
+        {R"("scale": [0, 0, 0])", "{}",
+         "object 'Picture', field 'scale' is [0,0,0], not 0.0001 to 10000 of either sign; its default is kept."},
+        {R"("scale": [1, 1e-9, 1])", "{}", "object 'Picture', field 'scale' is [1,1e-09,1]"},
+        {R"("rotation": 1e39)", "{}", "object 'Picture', field 'rotation' is 1e+39"},
+        {"", R"({"type": "LevelComponent", "m_penWidth": 100000})",
+         "object 'Picture', field 'm_penWidth' is 100000, outside 1 to 64 (or 0); 0 is used."},
+        {"", R"({"type": "LevelComponent", "m_penWidth": 0.2})", "object 'Picture', field 'm_penWidth' is 0.2, outside 1 to 64 (or 0); 0 is used."},
+        {"", R"({"type": "Drawable", "Pen_Width": 0})", "object 'Picture', field 'Pen_Width' is 0, outside 1 to 64; 1 is used."},
+        {"", R"({"type": "Drawable", "Pen_Width": 100000})", "object 'Picture', field 'Pen_Width' is 100000, outside 1 to 64; 64 is used."},
+        {"", R"({"type": "LevelComponent", "m_hintRadius": 1e39})",
+         "object 'Picture', field 'm_hintRadius' is 1e+39, past the range of a float; its default is kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::string node = std::string(R"({"name": "Level", "children": [{"name": "Picture")") +
+                                 (*c.node ? ", " : "") + c.node + R"(, "components": [)" + c.component + "]}]}";
+        WriteAll(dir.Path() / "levels/001-x/level.json", node);
+        engine::Assets::SetRoots(dir.Str(), "");
+        engine::Log::Clear();
+        auto t = engine::Template::Load("levels/001-x/level.json");
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(engine::Log::Contains(std::string("Template 'levels/001-x/level.json': ") + c.said))
+            << (engine::Log::Entries().empty() ? "" : engine::Log::Entries()[0].message);
+        // What reaches the objects is within the limits.
+        const auto& picture = t->Data()["children"][0];
+        for (const char* field : {"position", "scale", "rotation"})
+            if (picture.contains(field)) EXPECT_EQ(std::string(c.node).find(field), std::string::npos) << field;
+        for (const auto& [key, value] : picture["components"][0].items())
+            if (value.is_number()) EXPECT_LE(std::abs(value.get<double>()), 64) << key;
+    }
+    // Values within the limits, the level's own pen of 0 (the canvas's) included, pass unsaid.
+    WriteAll(dir.Path() / "levels/001-x/level.json",
+             R"({"name": "Level", "position": [0, -3.5, 0], "scale": [-1, 0.5, 1], "rotation": 90,
+                 "components": [{"type": "LevelComponent", "m_penWidth": 0, "m_hintRadius": 0.3},
+                                {"type": "Drawable", "Pen_Width": 8}]})");
+    engine::Log::Clear();
+    ASSERT_NE(engine::Template::Load("levels/001-x/level.json"), nullptr);
+    EXPECT_TRUE(engine::Log::Entries().empty()) << engine::Log::Entries()[0].message;
+}

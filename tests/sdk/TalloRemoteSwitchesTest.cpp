@@ -143,14 +143,16 @@ TEST_F(RemoteSwitchDownload, BadAnswersLeaveTheCachedOrDefaultValuesAndNeverHold
         int status;
         std::string body;
         std::chrono::milliseconds delay;
+        std::string said; // what the warning says of an answer that is no document
     } cases[] = {
-        {"malformed", 200, "{\"gameplay_lamp\": 1,", {}},
-        {"not an object", 200, "[1, 2, 3]", {}},
-        {"too deep", 200, std::string(40, '[') + std::string(40, ']'), {}},
-        {"huge", 200, "{\"gameplay_lamp\": 1, \"pad\": \"" + std::string(20000, 'x') + "\"}", {}},
-        {"absent", 404, "{\"gameplay_lamp\": 1}", {}},
-        {"server error", 500, "{}", {}},
-        {"slow", 200, "{\"gameplay_lamp\": 1}", std::chrono::milliseconds(2000)},
+        {"malformed", 200, "{\"gameplay_lamp\": 1,", {}, "not a JSON object: parse error at line 1, column 21: syntax error while parsing object key"},
+        {"bad literal", 200, "{\"gameplay_lamp\":\n  tru}", {}, "parse error at line 2, column 6"},
+        {"not an object", 200, "[1, 2, 3]", {}, "not a JSON object: it is an array;"},
+        {"too deep", 200, std::string(40, '[') + std::string(40, ']'), {}, "nested deeper than 16 levels;"},
+        {"huge", 200, "{\"gameplay_lamp\": 1, \"pad\": \"" + std::string(20000, 'x') + "\"}", {}, ""},
+        {"absent", 404, "{\"gameplay_lamp\": 1}", {}, ""},
+        {"server error", 500, "{}", {}, ""},
+        {"slow", 200, "{\"gameplay_lamp\": 1}", std::chrono::milliseconds(2000), ""},
     };
     for (bool cached : {false, true}) {
         for (const auto& c : cases) {
@@ -164,6 +166,8 @@ TEST_F(RemoteSwitchDownload, BadAnswersLeaveTheCachedOrDefaultValuesAndNeverHold
             EXPECT_EQ(Tallo::gameConfig().gameplay_lamp, cached ? 7 : 0);
             EXPECT_FLOAT_EQ(Tallo::gameConfig().gameplay_stars_coef, cached ? 1.25f : 1.0f);
             EXPECT_TRUE(engine::Log::Contains(cached ? "the cached values stay" : "the defaults stay"));
+            if (!c.said.empty())
+                EXPECT_TRUE(engine::Log::Contains(c.said)) << c.said << "; said: " << engine::Log::Entries().back().message;
             engine::Log::Clear();
         }
     }

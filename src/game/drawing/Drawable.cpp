@@ -7,10 +7,14 @@
 
 #include "engine/Engine.h"
 #include "engine/Template.h"
+#include "engine/TemplateLimits.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 
 DRAWFIX_REGISTER_COMPONENT(Drawable);
+// The brush's half-size in canvas pixels: a pen of 0 draws a line one pixel wide,
+// which no mask can be covered with; the level compiler allows up to 64.
+DRAWFIX_REGISTER_FIELD_LIMIT(Drawable, Pen_Width, 1, 64);
 
 using engine::Vec2;
 

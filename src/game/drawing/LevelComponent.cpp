@@ -4,10 +4,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Template.h"
+#include "engine/TemplateLimits.h"
 #include "game/core/ConfigManager.h"
 #include "game/drawing/HintComponent.h"
 
 DRAWFIX_REGISTER_COMPONENT(LevelComponent);
+// As the canvas's pen; 0 keeps the canvas's own, and so does a pen outside the limits.
+DRAWFIX_REGISTER_FIELD_LIMIT(LevelComponent, m_penWidth, 1, 64, 0.0, 0.0);
 
 float LevelComponent::HintRadius() const { return m_hintRadius * ConfigManager::Remote().gameplay_stars_coef; }
 

@@ -9,13 +9,14 @@
 #include "engine/ui/OverlayLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "sdk/Tallo.h"
 
 DRAWFIX_REGISTER_COMPONENT(SaveWarning);
 
 void SaveWarning::Awake() {
     m_label = engine::CreateOverlayLabel(
         Object(), "Save Warning", OverlayOrder, {{"m_anchorMin", {0, 0}}, {"m_anchorMax", {1, 0}}, {"m_pivot", {0.5, 0}}},
-        {{"m_text", Message},
+        {{"m_text", ""},
          {"m_color", {0.85, 0.05, 0.05, 1}},
          {"m_align", "center"},
          {"m_verticalAlign", "bottom"},
@@ -30,7 +31,11 @@ bool SaveWarning::Showing() const { return m_root && m_root->ActiveSelf(); }
 void SaveWarning::LateUpdate() {
     if (!m_root || !m_label) return;
     const bool failing = engine::PrefStore::Current().SavesFailing();
-    if (failing != m_root->ActiveSelf()) m_root->SetActive(failing);
+    if (failing != m_root->ActiveSelf()) {
+        // Taken when shown: the language may have changed since the last time.
+        if (failing) m_label->SetText(Tallo::getLocalizedString(MessageKey));
+        m_root->SetActive(failing);
+    }
     if (!failing) return;
     auto* canvas = engine::Canvas::Of(m_label->Object());
     const float scale = canvas ? canvas->ScaleFactor() : 1.f;

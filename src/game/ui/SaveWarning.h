@@ -11,7 +11,8 @@ class UiText;
 
 class SaveWarning : public engine::Component {
 public:
-    static constexpr const char* Message = "Progress cannot be saved right now; it is kept while the game runs.";
+    // The line's key in the string tables ("Progress cannot be saved right now; …").
+    static constexpr const char* MessageKey = "save_warning";
     static constexpr int OverlayOrder = 31900; // above every screen, below the frame-time line
 
     bool Showing() const;
