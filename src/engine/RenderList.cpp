@@ -31,7 +31,7 @@ RenderList BuildRenderList(Scene& scene, Vec2 screenSize) {
         list.clearColor = camera->backgroundColor;
         RenderView view{camera->WorldToScreenMatrix(), screenSize, camera->PixelsPerUnit()};
         scene.ForEachActive([&](SceneObject& o) {
-            if (o.IsDestroyed()) return;
+            if (o.IsDestroyed() || !o.GetComponent<Renderer>()) return; // remembered: most objects have none
             for (auto& c : o.Components()) {
                 auto* r = dynamic_cast<Renderer*>(c.get());
                 if (!r || !r->Enabled()) continue;

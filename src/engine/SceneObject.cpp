@@ -49,6 +49,7 @@ Matrix2D Matrix2D::Trs(Vec2 t, float degrees, Vec2 s) {
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (enabled) m_object->m_scene->m_startPending = true;
     if (!m_object->ActiveInHierarchy() || !m_awake) return;
     if (enabled)
         m_object->CallEnable(*this);
@@ -127,6 +128,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::PropagateActive(bool wasActive) {
     bool isActive = ActiveInHierarchy();
     if (wasActive == isActive) return;
+    if (isActive) m_scene->m_startPending = true;
     // Deactivation stops this object's routines, as the engine does for its owners.
     if (!isActive) StopAllRoutines();
     for (auto& c : m_components) {
@@ -195,6 +197,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     c->m_object = this;
     Component& ref = *c;
     m_components.push_back(std::move(c));
+    m_lookups.clear();
+    m_scene->m_startPending = true;
     if (ActiveInHierarchy()) {
         ref.m_awake = true;
         ref.Awake();
@@ -272,6 +276,9 @@ void Scene::ForEachComponent(F&& fn) {
 }
 
 void Scene::Start() {
+    // Only a component added, enabled or activated since the last pass can be waiting.
+    if (!m_startPending) return;
+    m_startPending = false;
     ForEachComponent([](Component& c) {
         if (c.m_started) return;
         c.m_started = true;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -116,9 +118,16 @@ public:
     Component& AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
     template <typename T>
     T* GetComponent() const {
+        // Answers are remembered until a component is added: layout and the canvases ask
+        // every object every frame, and a dynamic_cast that fails compares type names.
+        const std::type_info* type = &typeid(T);
+        for (const auto& [asked, found] : m_lookups)
+            if (asked == type) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        m_lookups.push_back({type, found});
+        return found;
     }
     template <typename T>
     T* GetComponentInChildren() const {
@@ -157,6 +166,7 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable std::vector<std::pair<const std::type_info*, void*>> m_lookups; // see GetComponent
     Vec3 m_localPosition{};
     float m_localRotation = 0;
     Vec3 m_localScale{1, 1, 1};
@@ -190,6 +200,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     template <typename F>
     static void VisitActive(SceneObject& o, F& fn) {
         if (!o.ActiveSelf()) return;
@@ -206,6 +217,7 @@ private:
     std::vector<SceneObject*> m_roots;
     std::vector<SceneObject*> m_pendingDestroy;
     bool m_tearingDown = false;
+    bool m_startPending = true; // a component may be waiting for its Start
 };
 
 } // namespace engine

@@ -117,6 +117,31 @@ bool WaitForDownload() { return !engine::Engine::HasCurrent() || engine::Engine:
 
 void Track(const std::string& name, nlohmann::json values) { State().analytics.Track(name, std::move(values)); }
 
+// One step of start-up; false while it waits (the download), to be tried next frame.
+bool StartUpStep(SdkState& s) {
+    switch (s.step) {
+    case kSettings: StartSession(s); break;
+    case kCachedSwitches:
+        s.remote.LoadCache();
+        s.remote.StartFetch();
+        break;
+    case kDownload:
+        if (!s.remote.Poll(WaitForDownload())) return false;
+        s.remote.ApplyLocalFile();
+        break;
+    case kStrings:
+        if (!s.strings.Loaded()) LoadStrings(s);
+        break;
+    case kAdNetwork:
+        s.ads.Start(s.settings, Track);
+        s.ads.SetLevelReached(s.player.highestLevelStarted);
+        s.initialized = true;
+        break;
+    }
+    ++s.step;
+    return true;
+}
+
 } // namespace
 
 void Tallo::init(const TalloSettings& host) { init(TalloConfig{}, host); }
@@ -137,26 +162,9 @@ void Tallo::Step() {
         s.ads.Update();
         return;
     }
-    switch (s.step) {
-    case kSettings: StartSession(s); break;
-    case kCachedSwitches:
-        s.remote.LoadCache();
-        s.remote.StartFetch();
-        break;
-    case kDownload:
-        if (!s.remote.Poll(WaitForDownload())) return; // stays on this step
-        s.remote.ApplyLocalFile();
-        break;
-    case kStrings:
-        if (!s.strings.Loaded()) LoadStrings(s);
-        break;
-    case kAdNetwork:
-        s.ads.Start(s.settings, Track);
-        s.ads.SetLevelReached(s.player.highestLevelStarted);
-        s.initialized = true;
-        break;
-    }
-    ++s.step;
+    // Every step that need not wait runs in this frame: a frame a step kept the first
+    // screen back by a sixth of a second in a window.
+    while (!s.initialized && StartUpStep(s)) {}
 }
 
 bool Tallo::isInitialized() { return State().initialized; }

@@ -51,6 +51,34 @@ TEST(Scene, ObjectMayDestroyItselfFromItsOwnUpdate) {
     EXPECT_EQ(engine.ActiveScene().ObjectCount(), 0u);
 }
 
+// Lookups by type are remembered and Start passes are skipped when nothing waits: a
+// component added, enabled or activated later is still found and still started.
+TEST(Scene, ComponentsAddedEnabledOrActivatedLaterAreFoundAndStarted) {
+    g_log.clear();
+    engine::Engine engine;
+    auto& o = engine.ActiveScene().CreateObject("o");
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    auto& added = o.AddComponent<Probe>("added");
+    EXPECT_EQ(o.GetComponent<Probe>(), &added);
+    EXPECT_EQ(o.GetComponent<engine::Component>(), &added);
+
+    auto& disabled = o.CreateChild("d")->AddComponent<Probe>("disabled");
+    disabled.SetEnabled(false);
+    auto* hidden = o.CreateChild("h");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>("hidden");
+    engine.StepVirtual();
+    engine.StepVirtual();
+    disabled.SetEnabled(true);
+    engine.StepVirtual();
+    hidden->SetActive(true);
+    engine.StepVirtual();
+    std::vector<std::string> starts;
+    for (const auto& line : g_log)
+        if (line.ends_with(".Start")) starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"added.Start", "disabled.Start", "hidden.Start"}));
+}
+
 TEST(Scene, WorldTransformsComposeAndInvert) {
     engine::Engine engine;
     auto& parent = engine.ActiveScene().CreateObject("parent");

@@ -275,7 +275,7 @@ TEST_F(RemoteSwitchDownload, RefreshDownloadsAgainInTheBackground) {
     EXPECT_GE(server.Requests(), 2);
 }
 
-TEST_F(RemoteSwitchDownload, ProgressRisesThroughTheStepsAndNoAddressMeansNoDownload) {
+TEST_F(RemoteSwitchDownload, NothingToWaitForStartsInOneFrameAndNoAddressMeansNoDownload) {
     Tallo::init(TalloSettings{});
     std::vector<float> progress{Tallo::initializedProgress()};
     while (!Tallo::isInitialized() && progress.size() < 20) {
@@ -283,7 +283,8 @@ TEST_F(RemoteSwitchDownload, ProgressRisesThroughTheStepsAndNoAddressMeansNoDown
         engine.StepVirtual();
         progress.push_back(Tallo::initializedProgress());
     }
-    EXPECT_EQ(progress.size(), 6u); // one step per frame: settings, cache, download, strings, ads
+    // Settings, cache, download, strings and ads all in the first frame: none of them waits.
+    EXPECT_EQ(progress.size(), 2u);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_FLOAT_EQ(progress.front(), 0.f);
     EXPECT_FLOAT_EQ(progress.back(), 1.f);

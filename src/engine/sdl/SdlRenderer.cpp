@@ -148,11 +148,17 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
     }
-    // Our images are stored bottom row first; SDL wants the top row first.
-    std::vector<Color32> rows(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&img.Pixels()[static_cast<size_t>(h - 1 - y) * w], w, &rows[static_cast<size_t>(y) * w]);
-    SDL_UpdateTexture(u.texture, nullptr, rows.data(), w * 4);
+    // Our images are stored bottom row first; SDL wants the top row first. Flipped a band
+    // at a time: a whole flipped copy would double a large picture's memory for a moment.
+    constexpr int kBandRows = 64;
+    std::vector<Color32> band(static_cast<size_t>(w) * std::min(h, kBandRows));
+    for (int top = 0; top < h; top += kBandRows) {
+        const int rows = std::min(kBandRows, h - top);
+        for (int y = 0; y < rows; ++y)
+            std::copy_n(&img.Pixels()[static_cast<size_t>(h - 1 - top - y) * w], w, &band[static_cast<size_t>(y) * w]);
+        const SDL_Rect rect{0, top, w, rows};
+        SDL_UpdateTexture(u.texture, &rect, band.data(), w * 4);
+    }
     u.version = texture.Version();
     u.bytes = static_cast<size_t>(w) * h * 4;
     u.owner = owner;

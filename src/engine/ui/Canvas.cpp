@@ -49,7 +49,7 @@ void Walk(SceneObject& o, int current, GroupState state, std::vector<CanvasDraw>
     }
     if (auto* rt = o.GetComponent<RectTransform>()) rt->Layout();
     state = Apply(o, state);
-    if (current >= 0)
+    if (current >= 0 && o.GetComponent<Graphic>()) // remembered by the object: most have none
         for (auto& c : o.Components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out[current].items.push_back({g, state});
     for (auto* child : o.Children()) Walk(*child, current, state, out);

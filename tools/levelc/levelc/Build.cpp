@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "levelc/Crop.h"
 #include "levelc/Files.h"
 #include "levelc/LevelTemplate.h"
 #include "levelc/Stamp.h"
@@ -15,6 +16,10 @@ namespace levelc {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Clear pixels kept round a cut image: linear filtering reads one past the edge, and a
+// drawn size other than the image's reads a little further.
+constexpr int kCropMargin = 2;
 
 struct Outcome {
     std::string line;
@@ -36,8 +41,12 @@ std::vector<Problem> WriteLevel(const CompiledLevel& level, const fs::path& dir,
             leftovers.push_back(e.path());
     for (const auto& p : leftovers)
         fs::remove(p, ec);
+    // The picture and the piece are written cut to what they show: most of a piece is clear,
+    // and the game holds both (decoded, then uploaded) for the level on screen and the next one.
+    const CroppedImage picture = CropToContent(level.picture, kCropMargin);
+    const CroppedImage piece = CropToContent(level.piece, kCropMargin);
     std::vector<std::pair<std::string, const engine::Image*>> images = {
-        {"picture.png", &level.picture}, {"piece.png", &level.piece}, {"mask.png", &level.mask}};
+        {"picture.png", &picture.image}, {"piece.png", &piece.image}, {"mask.png", &level.mask}};
     if (level.hardMask)
         images.push_back({"hardmask.png", &*level.hardMask});
     else
@@ -47,7 +56,7 @@ std::vector<Problem> WriteLevel(const CompiledLevel& level, const fs::path& dir,
         if (!WritePngAtomic(dir / name, *image, &error)) problems.push_back({(dir / name).string(), error});
         stamp.outputs.push_back(name);
     }
-    if (!WriteTextAtomic(dir / "level.json", MakeLevelTemplate(level).dump(2) + "\n", &error))
+    if (!WriteTextAtomic(dir / "level.json", MakeLevelTemplate(level, {picture.pivot, piece.pivot}).dump(2) + "\n", &error))
         problems.push_back({(dir / "level.json").string(), error});
     stamp.outputs.push_back("level.json");
     if (problems.empty() && !WriteStamp(dir, stamp, &error))

@@ -22,11 +22,15 @@ json Number(double v) {
     return v;
 }
 
-json SpriteComponent(const std::string& image, int order, double pixelsPerUnit, bool enabled = true) {
+double Tidy(double v) { return std::round(v * 1e6) / 1e6; }
+
+json SpriteComponent(const std::string& image, int order, double pixelsPerUnit, bool enabled = true,
+                     engine::Vec2 pivot = {0.5f, 0.5f}) {
     json c = {{"type", "SpriteRenderer"},
               {"m_image", image},
               {"m_sortingOrder", order},
               {"m_pixelsPerUnit", pixelsPerUnit}};
+    if (pivot.x != 0.5f || pivot.y != 0.5f) c["m_pivot"] = {Tidy(pivot.x), Tidy(pivot.y)};
     if (!enabled) c["enabled"] = false;
     return c;
 }
@@ -40,7 +44,7 @@ json Child(const char* name, json components) {
 // The level object: the root carries the picture and the LevelComponent; the piece,
 // the two masks (shown only by the debug panel) and the hint dots are its children,
 // so they move, scale and go with the picture.
-json MakeLevelTemplate(const CompiledLevel& level) {
+json MakeLevelTemplate(const CompiledLevel& level, const ShownPivots& pivots) {
     const LevelSettings& s = level.settings;
     const double displayPerUnit = kDisplaySize / kWorldSize;
     const double canvasPerUnit = kCanvasSize / kWorldSize;
@@ -50,7 +54,6 @@ json MakeLevelTemplate(const CompiledLevel& level) {
     for (size_t i = 0; i < level.hints.size(); ++i) {
         PixelPos p = level.hints[i];
         Point w = CanvasToWorld(p);
-        auto tidy = [](double v) { return std::round(v * 1e6) / 1e6; };
         std::string name = "Hint" + std::to_string(i);
         hintPixels.push_back({p.x, p.y});
         hintRefs.push_back("@Hints/" + name);
@@ -58,7 +61,7 @@ json MakeLevelTemplate(const CompiledLevel& level) {
         json dotSprite = SpriteComponent("/ui/icons/hint_dot.png", 5, 320.0);
         dotSprite["m_color"] = {1.0, 1.0, 1.0, 0.0};
         hintObjects.push_back({{"name", name},
-                               {"position", {tidy(w.x), tidy(w.y), 0.0}},
+                               {"position", {Tidy(w.x), Tidy(w.y), 0.0}},
                                {"components", json::array({dotSprite, {{"type", "HintComponent"}}})}});
     }
     json component = {{"type", "LevelComponent"},
@@ -75,14 +78,14 @@ json MakeLevelTemplate(const CompiledLevel& level) {
                       {"m_hintPixels", hintPixels},
                       {"m_hintRadiusPixels", s.hintRadius}};
     json children =
-        json::array({Child("Piece", json::array({SpriteComponent("piece.png", 1, displayPerUnit)})),
+        json::array({Child("Piece", json::array({SpriteComponent("piece.png", 1, displayPerUnit, true, pivots.piece)})),
                      Child("Target", json::array({SpriteComponent("mask.png", -1, canvasPerUnit, false)}))});
     if (level.hardMask)
         children.push_back(
             Child("HardTarget", json::array({SpriteComponent("hardmask.png", -1, canvasPerUnit, false)})));
     children.push_back({{"name", "Hints"}, {"children", hintObjects}});
     json levelTemplate = {{"name", "Level " + level.source.key},
-                          {"components", json::array({SpriteComponent("picture.png", 0, displayPerUnit), component})},
+                          {"components", json::array({SpriteComponent("picture.png", 0, displayPerUnit, true, pivots.picture), component})},
                           {"children", children}};
     if (level.source.bonus) AttachBonusGift(levelTemplate);
     return levelTemplate;

@@ -14,7 +14,13 @@ constexpr double kWorldSize = 10.0; // the picture spans 10 x 10 world units cen
 // World position of the centre of a canvas pixel.
 Point CanvasToWorld(PixelPos p);
 
-nlohmann::ordered_json MakeLevelTemplate(const CompiledLevel& level);
+// Pivots of the picture and the piece sprites when their images are written cut (see Crop.h).
+struct ShownPivots {
+    engine::Vec2 picture{0.5f, 0.5f};
+    engine::Vec2 piece{0.5f, 0.5f};
+};
+
+nlohmann::ordered_json MakeLevelTemplate(const CompiledLevel& level, const ShownPivots& pivots = {});
 
 struct CatalogueEntry {
     std::string key;

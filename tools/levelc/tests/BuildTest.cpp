@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -82,12 +83,23 @@ TEST_F(Build, WritesImagesTemplatesAndTheCatalogue) {
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->GetPixel(256, 511 - 160), (engine::Color32{255, 0, 0, 255}));
     EXPECT_EQ(mask->GetPixel(256, 511 - 340), (engine::Color32{0, 0, 255, 255}));
+    // An opaque picture is written whole; a piece, mostly clear, is cut to what it shows, with
+    // a pivot that puts the whole image's centre pixel (512, 512 of 1024) back where it was.
     auto picture = engine::Image::LoadPng(Out("levels/001-stick/picture.png").string());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), 1024);
     EXPECT_EQ(picture->GetPixel(512, 512), (engine::Color32{0xff, 0xd1, 0x66, 255}));
-
     json t = ReadJson("levels/001-stick/level.json");
+    EXPECT_FALSE(t["components"][0].contains("m_pivot"));
+    auto piece = engine::Image::LoadPng(Out("levels/001-stick/piece.png").string());
+    ASSERT_TRUE(piece);
+    EXPECT_LT(piece->Width(), 40);
+    const json& pieceSprite = t["children"][0]["components"][0];
+    ASSERT_TRUE(pieceSprite.contains("m_pivot")) << pieceSprite;
+    const int cx = static_cast<int>(std::lround(pieceSprite["m_pivot"][0].get<double>() * piece->Width()));
+    const int cy = static_cast<int>(std::lround(pieceSprite["m_pivot"][1].get<double>() * piece->Height()));
+    EXPECT_EQ(piece->GetPixel(cx, cy), (engine::Color32{0x2d, 0x2a, 0x32, 255}));
+
     EXPECT_EQ(t["name"], "Level 001-stick");
     EXPECT_EQ(t["components"][0]["type"], "SpriteRenderer");
     EXPECT_EQ(t["components"][0]["m_image"], "picture.png");
