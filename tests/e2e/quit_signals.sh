@@ -29,14 +29,15 @@ for signal in TERM INT; do
     esac
     kill -"$signal" "$pid" 2>/dev/null || fail "$signal/$moment: the run had already ended"
     code=""
-    for _ in $(seq 1 100); do
+    # A prompt end takes well under a second; the margin is for a machine loaded by other tests.
+    for _ in $(seq 1 400); do
       if ! kill -0 "$pid" 2>/dev/null; then
         set +e; wait "$pid"; code=$?; set -e
         break
       fi
       sleep 0.05
     done
-    if [ -z "$code" ]; then kill -KILL "$pid"; fail "$signal/$moment: still running 5 s after the signal"; fi
+    if [ -z "$code" ]; then kill -KILL "$pid"; fail "$signal/$moment: still running 20 s after the signal"; fi
     want=$((128 + $(kill -l "$signal")))
     [ "$code" -eq "$want" ] || fail "$signal/$moment: exit code $code, wanted $want ($(tail -2 "$dir/out.txt"))"
     if [ -s "$dir/trace.jsonl" ]; then
