@@ -172,10 +172,11 @@ TEST(Engine, DelaysRunOnUnscaledTimeAndSkipDeadOwners) {
     engine::Engine engine;
     engine.Time().SetTimeScale(0);
     int fired = 0;
-    engine.Delay(0.5, [&] { ++fired; });
+    engine::Trackable kept;
+    engine.Delay(kept, 0.5, [&] { ++fired; });
     {
         engine::Trackable owner;
-        engine.Delay(0.5, [&] { fired += 10; }, &owner);
+        engine.Delay(owner, 0.5, [&] { fired += 10; });
     }
     engine.RunSeconds(0.4);
     EXPECT_EQ(fired, 0);
