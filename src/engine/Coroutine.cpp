@@ -1,16 +1,50 @@
 #include "engine/Coroutine.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace engine {
 
+namespace {
+
+std::string WhatOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+} // namespace
+
 void Coroutine::promise_type::unhandled_exception() {
-    Log::Error("A routine threw an exception; it is stopped.");
+    threw = true;
+    // The routines waiting for this one, innermost first: they end with it.
+    std::string chain;
+    for (auto waiting = continuation; waiting;) {
+        auto& parent = Handle::from_address(waiting.address()).promise();
+        chain += chain.empty() ? " (awaited by " : ", awaited by ";
+        chain += parent.name;
+        waiting = parent.continuation;
+    }
+    if (!chain.empty()) chain += ")";
+    std::string owner = root && root->owner ? "'" + root->owner->Name() + "'" : "no object";
+    Log::Error("Routine " + std::string(name) + chain + " of " + owner + " threw: " + WhatOf(std::current_exception()) +
+               "; it is stopped with every routine waiting for it.");
 }
 
 std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    if (p.threw) {
+        // The awaiting routines do not go on as if it had succeeded: the whole chain ends.
+        if (p.root) p.root->finished = true;
+        return std::noop_coroutine();
+    }
     if (p.continuation) {
         if (p.root) p.root->leaf = Handle::from_address(p.continuation.address());
         return p.continuation;

@@ -3,7 +3,9 @@
 // (its owner), runs at once up to its first wait, and is then stepped once per
 // frame on the main thread. It can wait a frame, scaled or unscaled seconds, a
 // condition, or another routine. Stopping it, or deactivating or destroying its
-// owner, destroys the coroutine frame and every routine it is awaiting.
+// owner, destroys the coroutine frame and every routine it is awaiting. A routine
+// that throws ends, and so does every routine waiting for it: the error is logged
+// with the routine's name and its owner's.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -27,8 +29,15 @@ public:
     };
 
     struct promise_type {
+        // The default argument is read where the coroutine is entered, so it names
+        // the routine's function; the tag keeps a routine taking one text from
+        // having its argument taken for its name.
+        struct NameTag {};
+        explicit promise_type(NameTag = NameTag{}, const char* function = __builtin_FUNCTION()) : name(function) {}
         std::coroutine_handle<> continuation;
         RoutineState* root = nullptr;
+        const char* name;
+        bool threw = false;
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -104,13 +104,8 @@ std::shared_ptr<Engine::SceneLoad> Engine::LoadSceneAsync(const std::string& nam
     return m_pendingLoad;
 }
 
-void Engine::Delay(double seconds, std::function<void()> fn, const Trackable* owner) {
-    DelayEntry e{m_time.UnscaledTime() + std::max(0.0, seconds), ++m_delaySeq, std::move(fn)};
-    if (owner) {
-        e.owned = true;
-        e.owner = owner->AliveToken();
-    }
-    m_delays.push_back(std::move(e));
+void Engine::Delay(const Trackable& owner, double seconds, std::function<void()> fn) {
+    m_delays.push_back({m_time.UnscaledTime() + std::max(0.0, seconds), ++m_delaySeq, std::move(fn), owner.AliveToken()});
 }
 
 void Engine::Post(std::function<void()> fn) {
@@ -180,7 +175,7 @@ void Engine::RunDelays() {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
     for (auto& e : due) {
-        if (e.owned && e.owner.expired()) continue;
+        if (e.owner.expired()) continue;
         e.fn();
     }
 }

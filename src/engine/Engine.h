@@ -81,9 +81,9 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     Scene& ActiveScene() { return *m_scene; }
 
-    // A callback after this many seconds of unscaled time, on the main thread.
-    // With an owner, it is dropped if the owner is gone by then.
-    void Delay(double seconds, std::function<void()> fn, const Trackable* owner = nullptr);
+    // A callback after this many seconds of unscaled time, on the main thread. It is
+    // dropped if its owner is gone by then; the owner is what the callback reaches.
+    void Delay(const Trackable& owner, double seconds, std::function<void()> fn);
     // Runs fn on the main thread at the start of the next frame; callable from any thread.
     void Post(std::function<void()> fn);
     // Runs work on the worker thread, then done on the main thread.
@@ -142,7 +142,6 @@ private:
         double due;
         uint64_t seq;
         std::function<void()> fn;
-        bool owned = false;
         std::weak_ptr<void> owner;
     };
     std::vector<DelayEntry> m_delays;

@@ -2,7 +2,9 @@
 // Multicast events. Handlers run in subscription order; unsubscribing removes the
 // last equal handler (same object, same member function); a raise walks the list
 // as it was when the raise began, so handlers may subscribe or unsubscribe freely;
-// a handler whose object is gone is never called.
+// a handler whose object is gone is never called. Every handler has an owner that
+// is a Trackable, so that last rule holds by construction; a class hands out the
+// subscribing side of its events as a Sink and keeps raising to itself.
 //
 // Raising is on the per-pixel path of drawing, so it is kept to a walk over the
 // handlers with one indirect call each: member handlers and small callables are
@@ -41,7 +43,11 @@ private:
     static inline std::atomic<uint64_t> s_destroyed{0};
 };
 
-// Identifies a subscription made with a plain callable, for removal.
+// What may own a handler: a type whose liveness the event can see.
+template <typename T>
+concept TrackableObject = std::is_base_of_v<Trackable, T>;
+
+// Identifies a subscription made with a callable, for removal.
 using SubscriptionId = uint64_t;
 
 template <typename... Args>
@@ -54,14 +60,14 @@ public:
     Event& operator=(const Event&) = delete;
 
     // A member function of the object's class or of one of its bases.
-    template <typename T, typename C>
+    template <TrackableObject T, typename C>
         requires std::is_base_of_v<C, T>
     void Subscribe(T* object, void (C::*method)(Args...)) {
         AddMember<T, C, decltype(method), true>(object, method);
     }
 
     // A handler that ignores the payload, for events whose arguments it does not need.
-    template <typename T, typename C>
+    template <TrackableObject T, typename C>
         requires(std::is_base_of_v<C, T> && sizeof...(Args) > 0)
     void Subscribe(T* object, void (C::*method)()) {
         AddMember<T, C, decltype(method), false>(object, method);
@@ -85,15 +91,7 @@ public:
     SubscriptionId Subscribe(const Trackable& owner, F&& fn) {
         Handler h = MakeCallable(std::forward<F>(fn));
         h.alive = owner.AliveToken();
-        h.tracked = true;
         return AddCallable(std::move(h));
-    }
-
-    // A callable with no owner; the caller removes it with its id.
-    template <typename F>
-        requires std::is_invocable_v<std::decay_t<F>&, Args&...>
-    SubscriptionId Subscribe(F&& fn) {
-        return AddCallable(MakeCallable(std::forward<F>(fn)));
     }
 
     // A callable bound to an owner that takes values as a run (a std::span): RaiseEach
@@ -112,7 +110,6 @@ public:
         ::new (static_cast<void*>(h.stored.data())) R(std::forward<F>(fn));
         h.calls = &kRunCallsOf<R>;
         h.alive = owner.AliveToken();
-        h.tracked = true;
         return AddCallable(std::move(h));
     }
 
@@ -142,7 +139,7 @@ public:
         for (; h != end; ++h) {
             // A handler may destroy objects: from then on each handler's owner is checked.
             if (Trackable::DestroyedCount() != m_allAliveAt) [[unlikely]]
-                if (h->tracked && h->alive.expired()) continue;
+                if (h->alive.expired()) continue;
             h->calls->one(*h, args...);
         }
         if (--m_raiseDepth == 0 && !m_retired.empty()) [[unlikely]]
@@ -196,7 +193,6 @@ private:
         const void* object = nullptr;
         alignas(void*) Bytes stored{};
         SubscriptionId id = 0;
-        bool tracked = false;
         std::weak_ptr<void> alive;
         std::shared_ptr<void> heap; // owns a large callable
     };
@@ -299,10 +295,7 @@ private:
         h.calls = &kCallsOf<&CallMember<C, M, WithArgs>>;
         h.object = static_cast<C*>(object);
         h.stored = StoredBytes(method);
-        if constexpr (std::is_base_of_v<Trackable, T>) {
-            h.alive = static_cast<const Trackable*>(object)->AliveToken();
-            h.tracked = true;
-        }
+        h.alive = static_cast<const Trackable*>(object)->AliveToken();
         Add(std::move(h));
     }
 
@@ -345,7 +338,7 @@ private:
     void Revalidate() {
         if (m_raiseDepth > 0) return;
         const uint64_t now = Trackable::DestroyedCount();
-        if (m_list) std::erase_if(m_list->handlers, [](const Handler& x) { return x.tracked && x.alive.expired(); });
+        if (m_list) std::erase_if(m_list->handlers, [](const Handler& x) { return x.alive.expired(); });
         m_allAliveAt = now;
     }
 
@@ -373,6 +366,31 @@ private:
     // The destroyed count at which every handler in the list was known alive.
     uint64_t m_allAliveAt = ~uint64_t{0};
     static inline SubscriptionId s_nextId = 0;
+};
+
+// The subscribing side of an event, without its raising side: a class keeps the
+// event private, hands out its sink, and alone decides when the event is raised.
+template <typename... Args>
+class Sink {
+public:
+    explicit Sink(Event<Args...>& event) : m_event(&event) {}
+
+    // Every form of the event's Subscribe and Unsubscribe, under the same rules.
+    template <typename... A>
+        requires requires(Event<Args...>& e, A&&... a) { e.Subscribe(std::forward<A>(a)...); }
+    decltype(auto) Subscribe(A&&... a) const {
+        return m_event->Subscribe(std::forward<A>(a)...);
+    }
+    template <typename... A>
+        requires requires(Event<Args...>& e, A&&... a) { e.Unsubscribe(std::forward<A>(a)...); }
+    void Unsubscribe(A&&... a) const {
+        m_event->Unsubscribe(std::forward<A>(a)...);
+    }
+
+    size_t HandlerCount() const { return m_event->HandlerCount(); }
+
+private:
+    Event<Args...>* m_event;
 };
 
 } // namespace engine

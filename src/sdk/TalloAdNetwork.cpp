@@ -114,12 +114,12 @@ bool TalloAdNetwork::BeginPlay(TalloAdFormat format, const std::string& placemen
     m_timeUp = false;
     uint64_t play = ++m_play;
     if (m_reporter) m_reporter("ad_started", {{"format", FormatName(format)}, {"placement", placement}});
-    engine::Engine::Get().Delay(slot.settings.duration, [this, play] { TimeUp(play); }, this);
+    engine::Engine::Get().Delay(*this, slot.settings.duration, [this, play] { TimeUp(play); });
     // A close or a break before the time is up ends the ad without its reward.
     const auto& s = slot.settings;
     for (const auto& [after, broken] : {std::pair{s.cancelAfter, false}, std::pair{s.failAfter, true}})
         if (after >= 0 && after < s.duration)
-            engine::Engine::Get().Delay(after, [this, play, failed = broken] { EndEarly(play, failed); }, this);
+            engine::Engine::Get().Delay(*this, after, [this, play, failed = broken] { EndEarly(play, failed); });
     if (m_presenter) m_presenter->AdStarted(*m_playing);
     return true;
 }

@@ -30,7 +30,26 @@ struct Listener : engine::Trackable {
     void OnValue(int v) { log->push_back(name + std::to_string(v)); }
 };
 
+// Not a Trackable: its handlers could outlive it, so it cannot subscribe them.
+struct Untracked {
+    void A() {}
+};
+
+template <typename E, typename T>
+concept CanSubscribeMember = requires(E& e, T* object) { e.Subscribe(object, &T::A); };
+
+template <typename E>
+concept CanRaise = requires(E& e) { e.Raise(1); } || requires(E& e) { e(1); } || requires(E& e) { e.Clear(); };
+
 } // namespace
+
+static_assert(CanSubscribeMember<Event<>, Listener>);
+static_assert(!CanSubscribeMember<Event<>, Untracked>);
+static_assert(!CanSubscribeMember<Event<int>, Untracked>); // not even ignoring the payload
+static_assert(!CanSubscribeMember<engine::Sink<>, Untracked>);
+// A sink subscribes; it cannot raise.
+static_assert(CanRaise<Event<int>>);
+static_assert(!CanRaise<engine::Sink<int>>);
 
 TEST(Event, HandlersRunInSubscriptionOrderAndRemovalTakesTheLastEqual) {
     std::vector<std::string> log;
@@ -85,7 +104,8 @@ TEST(Event, NoHandlersDoesNothingAndIdsRemoveLambdas) {
     Event<int, float> e;
     e.Raise(1, 2.f);
     int sum = 0;
-    auto id = e.Subscribe([&](int a, float) { sum += a; });
+    engine::Trackable owner;
+    auto id = e.Subscribe(owner, [&](int a, float) { sum += a; });
     e.Raise(3, 0.f);
     e.Unsubscribe(id);
     e.Raise(5, 0.f);
@@ -169,9 +189,9 @@ TEST(Event, HandlersStillRunAfterUnrelatedObjectsAreDestroyed) {
     for (size_t i = 0; i < between.size(); ++i) {
         Event<int> e;
         int sum = 0;
-        engine::Trackable owner;
+        engine::Trackable owner, other;
         e.Subscribe(owner, [&](int v) { sum += v; });
-        auto id = e.Subscribe([&](int v) { sum += 10 * v; });
+        auto id = e.Subscribe(other, [&](int v) { sum += 10 * v; });
         e.Raise(1);
         between[i](e);
         e.Raise(2);
@@ -306,4 +326,29 @@ TEST(Event, ARunHandlerTakesAWholeRunAloneAndSingleValuesBesideOthers) {
         e.Raise(5);
         EXPECT_TRUE(runs.calls.empty());
     }
+}
+
+TEST(Event, ASinkSubscribesAndUnsubscribesOnItsEvent) {
+    std::vector<std::string> log;
+    Event<int> e;
+    engine::Sink<int> sink(e);
+    auto x = std::make_unique<Listener>();
+    x->log = &log;
+    x->name = "x";
+    sink.Subscribe(x.get(), &Listener::OnValue);
+    sink.Subscribe(x.get(), &Listener::A); // ignores the payload
+    engine::Trackable owner;
+    auto id = sink.Subscribe(owner, [&](int v) { log.push_back("fn" + std::to_string(v)); });
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"x1", "x.A", "fn1"}));
+    log.clear();
+    sink.Unsubscribe(x.get(), &Listener::A);
+    sink.Unsubscribe(id);
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"x2"}));
+    x.reset(); // a handler of a destroyed subscriber is not called through a sink either
+    log.clear();
+    e.Raise(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(sink.HandlerCount(), 0u);
 }

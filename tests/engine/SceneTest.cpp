@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -22,6 +24,32 @@ struct Probe : engine::Component {
 
 struct SelfDestroyer : engine::Component {
     void Update() override { Object().Destroy(); }
+};
+
+// A chain of routines, each awaiting the next; the innermost throws, at once or
+// after a frame. Every routine records how far it got.
+struct FailingChain {
+    bool waitFirst = false;
+    std::vector<std::string> reached;
+
+    engine::Coroutine Innermost() {
+        reached.push_back("Innermost");
+        if (waitFirst) co_await engine::NextFrame{};
+        throw std::runtime_error("the level file is gone");
+    }
+    engine::Coroutine Middle() {
+        co_await Innermost();
+        reached.push_back("Middle after");
+    }
+    engine::Coroutine Outer(int depth) {
+        if (depth == 1)
+            co_await Innermost();
+        else
+            co_await Middle();
+        reached.push_back("Outer after");
+        co_await engine::Seconds{1};
+        reached.push_back("Outer later");
+    }
 };
 
 } // namespace
@@ -133,14 +161,50 @@ TEST(Routines, DestroyingTheOwnerDestroysTheFrameAndItsNestedRoutine) {
     EXPECT_EQ(alive.use_count(), 1); // both frames and their copies are gone
 }
 
+TEST(Routines, AnExceptionInANestedRoutineEndsEveryRoutineWaitingForItAndIsLogged) {
+    struct Case {
+        bool waitFirst;
+        int depth;
+        const char* chain;
+    };
+    for (const Case& c : {Case{false, 1, "Innermost (awaited by Outer)"}, Case{true, 1, "Innermost (awaited by Outer)"},
+                          Case{false, 2, "Innermost (awaited by Middle, awaited by Outer)"},
+                          Case{true, 2, "Innermost (awaited by Middle, awaited by Outer)"}}) {
+        SCOPED_TRACE(std::string(c.chain) + (c.waitFirst ? ", after a frame" : ", at once"));
+        engine::Log::Clear();
+        engine::Engine engine;
+        auto& owner = engine.ActiveScene().CreateObject("loader");
+        FailingChain chain{c.waitFirst, {}};
+        auto handle = owner.StartRoutine(chain.Outer(c.depth));
+        engine.RunSeconds(2);
+        EXPECT_EQ(chain.reached, (std::vector<std::string>{"Innermost"}));
+        EXPECT_FALSE(handle.Running());
+        EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+        const std::string expected = std::string("Routine ") + c.chain +
+                                     " of 'loader' threw: the level file is gone; it is stopped with every "
+                                     "routine waiting for it.";
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, expected), 1u);
+        // The owner goes on running other routines.
+        bool ran = false;
+        auto other = [&]() -> engine::Coroutine {
+            co_await engine::NextFrame{};
+            ran = true;
+        };
+        owner.StartRoutine(other());
+        engine.RunFrames(2);
+        EXPECT_TRUE(ran);
+    }
+}
+
 TEST(Engine, DelaysRunOnUnscaledTimeAndSkipDeadOwners) {
     engine::Engine engine;
     engine.Time().SetTimeScale(0);
     int fired = 0;
-    engine.Delay(0.5, [&] { ++fired; });
+    engine::Trackable kept;
+    engine.Delay(kept, 0.5, [&] { ++fired; });
     {
         engine::Trackable owner;
-        engine.Delay(0.5, [&] { fired += 10; }, &owner);
+        engine.Delay(owner, 0.5, [&] { fired += 10; });
     }
     engine.RunSeconds(0.4);
     EXPECT_EQ(fired, 0);

@@ -12,8 +12,10 @@ DRAWFIX_REGISTER_COMPONENT(PointerInputModule);
 namespace {
 PointerInputModule* g_current = nullptr;
 
-SceneObject* Alive(SceneObject* o, const std::weak_ptr<void>& token) {
-    return o && !token.expired() && !o->IsDestroyed() ? o : nullptr;
+// Not yet deleted, and not going to be at the end of this frame either.
+SceneObject* Alive(const Ref<SceneObject>& ref) {
+    SceneObject* o = ref.Get();
+    return o && !o->IsDestroyed() ? o : nullptr;
 }
 } // namespace
 
@@ -59,28 +61,28 @@ void PointerInputModule::Process(bool pressedThisFrame, bool held, bool released
         e.pressPosition = position;
         e.delta = {};
         SceneObject* down = FindHandlerObject<IPointerDownHandler>(hitObject);
-        m_clickTarget = FindHandlerObject<IPointerClickHandler>(hitObject);
-        m_pressed = down ? down : m_clickTarget;
+        SceneObject* click = FindHandlerObject<IPointerClickHandler>(hitObject);
+        e.pressed = down ? down : click;
+        m_clickTarget = click;
+        m_pressed = e.pressed;
         m_dragTarget = FindHandlerObject<IDragHandler>(hitObject);
-        m_pressedAlive = m_pressed ? m_pressed->AliveToken() : std::weak_ptr<void>();
-        m_clickAlive = m_clickTarget ? m_clickTarget->AliveToken() : std::weak_ptr<void>();
-        m_dragAlive = m_dragTarget ? m_dragTarget->AliveToken() : std::weak_ptr<void>();
-        e.pressed = m_pressed;
         ForEachHandler<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     } else if (held && !(position == m_lastPosition)) {
-        if (auto* drag = Alive(m_dragTarget, m_dragAlive)) {
-            e.pressed = Alive(m_pressed, m_pressedAlive);
+        if (auto* drag = Alive(m_dragTarget)) {
+            e.pressed = Alive(m_pressed);
             ForEachHandler<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(e); });
         }
     }
     if (releasedThisFrame) {
-        SceneObject* pressed = Alive(m_pressed, m_pressedAlive);
+        SceneObject* pressed = Alive(m_pressed);
         e.pressed = pressed;
         ForEachHandler<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-        SceneObject* click = Alive(m_clickTarget, m_clickAlive);
+        SceneObject* click = Alive(m_clickTarget);
         if (click && FindHandlerObject<IPointerClickHandler>(hitObject) == click)
             ForEachHandler<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
-        m_pressed = m_clickTarget = m_dragTarget = nullptr;
+        m_pressed.Reset();
+        m_clickTarget.Reset();
+        m_dragTarget.Reset();
     }
     m_lastPosition = position;
 }

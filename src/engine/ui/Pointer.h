@@ -9,6 +9,7 @@
 // pointer is released over the same object.
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ public:
     static Graphic* Raycast(Scene& scene, Vec2 screen);
     // Whether the pointer was over a graphic that takes raycasts when last down or released.
     bool IsPointerOverUi() const { return m_overUi; }
-    SceneObject* PressedObject() const { return m_pressed; }
+    SceneObject* PressedObject() const { return m_pressed.Get(); }
 
     // Routes one pointer state (Update does it from the engine's input).
     void Process(bool pressedThisFrame, bool held, bool releasedThisFrame, Vec2 position);
@@ -67,10 +68,9 @@ public:
     void Update() override;
 
 private:
-    SceneObject* m_pressed = nullptr;       // took the down (or the click, when nothing took the down)
-    SceneObject* m_clickTarget = nullptr;   // click handler found at press time
-    SceneObject* m_dragTarget = nullptr;
-    std::weak_ptr<void> m_pressedAlive, m_clickAlive, m_dragAlive;
+    Ref<SceneObject> m_pressed;     // took the down (or the click, when nothing took the down)
+    Ref<SceneObject> m_clickTarget; // click handler found at press time
+    Ref<SceneObject> m_dragTarget;
     Vec2 m_pressPosition{}, m_lastPosition{};
     bool m_active = true;
     bool m_overUi = false;

@@ -52,57 +52,33 @@ public:
         Event<engine::Vec2> OnSetPixel;
     };
 
-    // Its handler lists are private: outside code subscribes and raises through operations.
+    // Its handler lists are private: outside code subscribes through its sinks and
+    // raises through operations.
     class TimeChallengeEvents {
     public:
-        template <typename T> void SubscribeTimerStarted(T* o, void (T::*m)(float)) { TimerStarted.Subscribe(o, m); }
-        template <typename T> void UnsubscribeTimerStarted(T* o, void (T::*m)(float)) { TimerStarted.Unsubscribe(o, m); }
-        template <typename T> void SubscribeTimerUpdated(T* o, void (T::*m)(float)) { TimerUpdated.Subscribe(o, m); }
-        template <typename T> void UnsubscribeTimerUpdated(T* o, void (T::*m)(float)) { TimerUpdated.Unsubscribe(o, m); }
-        template <typename T> void SubscribeTimeout(T* o, void (T::*m)()) { Timeout.Subscribe(o, m); }
-        template <typename T> void UnsubscribeTimeout(T* o, void (T::*m)()) { Timeout.Unsubscribe(o, m); }
-        template <typename T> void SubscribeWon(T* o, void (T::*m)()) { Won.Subscribe(o, m); }
-        template <typename T> void UnsubscribeWon(T* o, void (T::*m)()) { Won.Unsubscribe(o, m); }
-        template <typename T> void SubscribeChallengeCompletedImagesChanged(T* o, void (T::*m)()) {
-            ChallengeCompletedImagesChanged.Subscribe(o, m);
-        }
-        template <typename T> void UnsubscribeChallengeCompletedImagesChanged(T* o, void (T::*m)()) {
-            ChallengeCompletedImagesChanged.Unsubscribe(o, m);
-        }
-        template <typename T> void SubscribeLevelSelected(T* o, void (T::*m)(const ChallengeSequence*)) {
-            LevelSelected.Subscribe(o, m);
-        }
-        template <typename T> void UnsubscribeLevelSelected(T* o, void (T::*m)(const ChallengeSequence*)) {
-            LevelSelected.Unsubscribe(o, m);
-        }
-        // Owner-bound callables, for tests and tools that watch the timer.
-        engine::SubscriptionId WatchTimerUpdated(const engine::Trackable& owner, std::function<void(float)> fn) {
-            return TimerUpdated.Subscribe(owner, std::move(fn));
-        }
-        engine::SubscriptionId WatchTimeout(const engine::Trackable& owner, std::function<void()> fn) {
-            return Timeout.Subscribe(owner, std::move(fn));
-        }
-        engine::SubscriptionId WatchWon(const engine::Trackable& owner, std::function<void()> fn) {
-            return Won.Subscribe(owner, std::move(fn));
-        }
+        engine::Sink<float> TimerStarted() { return engine::Sink(m_timerStarted); }
+        engine::Sink<float> TimerUpdated() { return engine::Sink(m_timerUpdated); }
+        engine::Sink<> Timeout() { return engine::Sink(m_timeout); }
+        engine::Sink<> Won() { return engine::Sink(m_won); }
+        engine::Sink<> ChallengeCompletedImagesChanged() { return engine::Sink(m_challengeCompletedImagesChanged); }
+        engine::Sink<const ChallengeSequence*> LevelSelected() { return engine::Sink(m_levelSelected); }
 
-        void StartTimer(float time) { TimerStarted.Raise(time); }
+        void StartTimer(float time) { m_timerStarted.Raise(time); }
         void UpdateTimer(float time) {
-            TimerUpdated.Raise(time);
-            if (time <= 0) Timeout.Raise();
+            m_timerUpdated.Raise(time);
+            if (time <= 0) m_timeout.Raise();
         }
-        void Win() { Won.Raise(); }
-        void ChangedChallengeCompletedImages() { ChallengeCompletedImagesChanged.Raise(); }
-        void SelectLevel(const ChallengeSequence* challengeLevel) { LevelSelected.Raise(challengeLevel); }
+        void Win() { m_won.Raise(); }
+        void ChangedChallengeCompletedImages() { m_challengeCompletedImagesChanged.Raise(); }
+        void SelectLevel(const ChallengeSequence* challengeLevel) { m_levelSelected.Raise(challengeLevel); }
 
     private:
-        friend class EventTrace;
-        Event<float> TimerStarted;
-        Event<float> TimerUpdated;
-        Event<> Timeout;
-        Event<> Won;
-        Event<> ChallengeCompletedImagesChanged;
-        Event<const ChallengeSequence*> LevelSelected;
+        Event<float> m_timerStarted;
+        Event<float> m_timerUpdated;
+        Event<> m_timeout;
+        Event<> m_won;
+        Event<> m_challengeCompletedImagesChanged;
+        Event<const ChallengeSequence*> m_levelSelected;
     };
 
     class HeaderEvents {

@@ -33,7 +33,7 @@ nlohmann::json ToJson(const T&) {
 void EventTrace::SetContextProvider(ContextProvider provider) { Provider() = std::move(provider); }
 
 template <typename... A>
-void EventTrace::Watch(engine::Event<A...>& event, const char* set, const char* name) {
+void EventTrace::Watch(engine::Sink<A...> event, const char* set, const char* name) {
     event.Subscribe(*this, [this, set, name](A... args) {
         auto list = nlohmann::json::array();
         (list.push_back(ToJson(args)), ...);
@@ -105,12 +105,12 @@ EventTrace::EventTrace(EventManager& e, const std::string& path) {
     WatchSet(e.NormalGameEvents.get(), "normal");
     WatchSet(e.ChallengeGameEvents.get(), "challenge");
     auto& t = *e.ChallengeModeEvents;
-    Watch(t.TimerStarted, "timer", "TimerStarted");
-    Watch(t.TimerUpdated, "timer", "TimerUpdated");
-    Watch(t.Timeout, "timer", "Timeout");
-    Watch(t.Won, "timer", "Won");
-    Watch(t.ChallengeCompletedImagesChanged, "timer", "ChallengeCompletedImagesChanged");
-    Watch(t.LevelSelected, "timer", "LevelSelected");
+    Watch(t.TimerStarted(), "timer", "TimerStarted");
+    Watch(t.TimerUpdated(), "timer", "TimerUpdated");
+    Watch(t.Timeout(), "timer", "Timeout");
+    Watch(t.Won(), "timer", "Won");
+    Watch(t.ChallengeCompletedImagesChanged(), "timer", "ChallengeCompletedImagesChanged");
+    Watch(t.LevelSelected(), "timer", "LevelSelected");
     auto& h = *e.HeaderPanelEvents;
     Watch(h.BackButtonVisible, "header", "BackButtonVisible");
     Watch(h.SetBackButtonLogic, "header", "SetBackButtonLogic");

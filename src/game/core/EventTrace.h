@@ -32,7 +32,11 @@ public:
 
 private:
     template <typename... A>
-    void Watch(engine::Event<A...>& event, const char* set, const char* name);
+    void Watch(engine::Sink<A...> event, const char* set, const char* name);
+    template <typename... A>
+    void Watch(engine::Event<A...>& event, const char* set, const char* name) {
+        Watch(engine::Sink(event), set, name);
+    }
     void WatchCounted(engine::Event<engine::Vec2>& event, const char* set, const char* name);
     void WatchSet(void* gameEvents, const char* set);
     void Write(const char* set, const char* name, nlohmann::json args);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
 class LevelComponent;
@@ -16,7 +17,8 @@ class SpriteRenderer;
 }
 
 struct LevelData {
-    engine::SceneObject* baseImage = nullptr;
+    // Reads as null once the picture is destroyed: the record is then empty.
+    engine::Ref<engine::SceneObject> baseImage;
     engine::SceneObject* pieceImage = nullptr;
     Level::ILevelConfig* config = nullptr;
     ::LevelComponent* LevelComponent = nullptr;
@@ -29,8 +31,6 @@ struct LevelData {
     float OriginalScale = 1;
     bool Tutorial = false;
     float TutorialSpeed = 1;
-    // Liveness of baseImage, so a destroyed picture reads as empty.
-    std::weak_ptr<void> baseAlive;
 
-    bool IsEmpty() const { return baseImage == nullptr || baseAlive.expired() || baseImage->IsDestroyed(); }
+    bool IsEmpty() const { return !baseImage || baseImage->IsDestroyed(); }
 };

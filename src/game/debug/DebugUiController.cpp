@@ -156,7 +156,7 @@ void DebugUiController::OnLevelStarted() {
     LevelData level = m_data->CurrentLevel();
     if (!level.IsEmpty() && level.targetTextureRenderer) {
         auto* mask = level.targetTextureRenderer;
-        mask->Object().SetParent(level.baseImage);
+        mask->Object().SetParent(level.baseImage.Get());
         mask->Object().SetLocalPosition({0, 0, 0});
         mask->SetColor(m_targetImageColor);
         mask->SetSortingOrder(MaskSortingOrder);
@@ -200,11 +200,10 @@ void DebugUiController::ToggleHardMode(bool state) {
 // ---- Three-star zones ----
 
 engine::SceneObject* DebugUiController::Holder() {
-    if (!threeStarsZoneHolder || m_holderAlive.expired() || threeStarsZoneHolder->IsDestroyed()) {
+    if (!threeStarsZoneHolder || threeStarsZoneHolder->IsDestroyed()) {
         threeStarsZoneHolder = &engine::Engine::Get().ActiveScene().CreateObject(ZoneHolderName);
-        m_holderAlive = threeStarsZoneHolder->AliveToken();
     }
-    return threeStarsZoneHolder;
+    return threeStarsZoneHolder.Get();
 }
 
 void DebugUiController::GetHintsData(const std::vector<engine::Vec2>& hintsPos, float radius) {
@@ -241,14 +240,14 @@ void DebugUiController::CreateThreeStarsZone() {
 }
 
 void DebugUiController::DestroyThreeStarsZone() {
-    if (!threeStarsZoneHolder || m_holderAlive.expired()) return;
+    if (!threeStarsZoneHolder) return;
     for (auto* child : threeStarsZoneHolder->Children())
         child->Destroy();
 }
 
 std::vector<engine::SceneObject*> DebugUiController::ThreeStarsZones() const {
     std::vector<engine::SceneObject*> zones;
-    if (!threeStarsZoneHolder || m_holderAlive.expired()) return zones;
+    if (!threeStarsZoneHolder) return zones;
     for (auto* child : threeStarsZoneHolder->Children())
         if (!child->IsDestroyed()) zones.push_back(child);
     return zones;
@@ -297,13 +296,12 @@ void DebugUiController::AddSoftCurrency() {
 // ---- The pen and the win screen ----
 
 engine::SceneObject* DebugUiController::FindPencil() {
-    if (pencil && !m_pencilAlive.expired() && !pencil->IsDestroyed()) return pencil;
-    pencil = nullptr;
+    if (pencil && !pencil->IsDestroyed()) return pencil.Get();
+    pencil.Reset();
     auto* trail = FindInScene<TrailDraw>(Object().GetScene());
     if (!trail || trail->Object().Children().empty()) return nullptr;
     pencil = trail->Object().Children().front();
-    m_pencilAlive = pencil->AliveToken();
-    return pencil;
+    return pencil.Get();
 }
 
 void DebugUiController::PencilState(bool state) {

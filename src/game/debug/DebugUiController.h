@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "game/ui/BaseUiController.h"
 
 namespace engine {
@@ -67,8 +68,8 @@ public:
     bool isOn = false;
     float hintTouchRadius = 1;
     std::vector<engine::Vec2> hintPositions;
-    engine::SceneObject* threeStarsZoneHolder = nullptr;
-    engine::SceneObject* pencil = nullptr;
+    engine::Ref<engine::SceneObject> threeStarsZoneHolder;
+    engine::Ref<engine::SceneObject> pencil;
     engine::Color currentPencilColor;
 
     DebugUiController();
@@ -114,8 +115,6 @@ private:
     engine::SceneObject* Holder();
     engine::SceneObject* FindPencil();
 
-    std::weak_ptr<void> m_holderAlive;
-    std::weak_ptr<void> m_pencilAlive;
     engine::Container* m_container = nullptr;
 };
 

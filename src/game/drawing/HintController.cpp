@@ -65,9 +65,7 @@ void HintController::UpdateHintPoints() {
     if (!component && level.baseImage) component = level.baseImage->GetComponent<LevelComponent>();
     if (component && m_config)
         for (auto* dot : component->Hints()) dot->UpdateHintParam(*m_config, events);
-    hintPoints = level.hint;
-    m_pointsAlive.clear();
-    for (auto* p : hintPoints) m_pointsAlive.push_back(p ? p->AliveToken() : std::weak_ptr<void>{});
+    hintPoints.assign(level.hint.begin(), level.hint.end());
 }
 
 void HintController::ShowTutorial() {
@@ -105,21 +103,20 @@ void HintController::PlaceCursor(Vec2 world) {
     Object().SetPosition({world, z});
 }
 
-engine::Coroutine HintController::CursorCoroutine(std::vector<engine::SceneObject*> points) {
-    auto alive = m_pointsAlive;
-    auto exists = [&](size_t i) { return i < alive.size() && points[i] && !alive[i].expired() && !points[i]->IsDestroyed(); };
+engine::Coroutine HintController::CursorCoroutine(std::vector<engine::Ref<engine::SceneObject>> points) {
+    auto exists = [&](size_t i) { return i < points.size() && points[i] && !points[i]->IsDestroyed(); };
     if (!exists(1)) co_return;
     if (cursorSprite) cursorSprite->SetAlpha(0);
     PlaceCursor(points[1]->Position().xy());
     // The picture grows and slides in when the level starts: the cursor waits,
     // unseen, until the path has come to rest, so it never aims at a moving target.
-    std::vector<Vec2> before = PathPositions(points, alive);
+    std::vector<Vec2> before = PathPositions(points);
     for (double waited = 0; waited < kMaxSettleSeconds;) {
         double t = Now();
         co_await engine::NextFrame{};
         waited += Now() - t;
         if (!exists(1)) co_return;
-        std::vector<Vec2> now = PathPositions(points, alive);
+        std::vector<Vec2> now = PathPositions(points);
         PlaceCursor(points[1]->Position().xy());
         if (now == before) break;
         before = std::move(now);
@@ -129,20 +126,16 @@ engine::Coroutine HintController::CursorCoroutine(std::vector<engine::SceneObjec
     co_await AlphaCoroutine(cursorSprite, 1, fade);
     for (size_t i = 2; i < points.size(); ++i) {
         if (!exists(i) || !exists(i - 1)) co_return; // the level went away under the cursor
-        co_await MoveCoroutine(points[i - 1], points[i], moveSpeed, static_cast<float>(i - 1) / n,
+        co_await MoveCoroutine(points[i - 1].Get(), points[i].Get(), moveSpeed, static_cast<float>(i - 1) / n,
                                static_cast<float>(i) / n);
     }
     co_await AlphaCoroutine(cursorSprite, 0, fade);
 }
 
-std::vector<Vec2> HintController::PathPositions(const std::vector<engine::SceneObject*>& points,
-                                                const std::vector<std::weak_ptr<void>>& alive) {
+std::vector<Vec2> HintController::PathPositions(const std::vector<engine::Ref<engine::SceneObject>>& points) {
     std::vector<Vec2> out;
     out.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        out.push_back(i < alive.size() && points[i] && !alive[i].expired() && !points[i]->IsDestroyed()
-                          ? points[i]->Position().xy()
-                          : Vec2{});
+    for (const auto& p : points) out.push_back(p && !p->IsDestroyed() ? p->Position().xy() : Vec2{});
     return out;
 }
 
@@ -157,8 +150,7 @@ engine::Coroutine HintController::MoveCoroutine(engine::SceneObject* from, engin
     const auto& ease = m_config->m_moveEasing;
     const float p0 = ease.Evaluate(startProgress);
     const float span = ease.Evaluate(endProgress) - p0;
-    auto fromAlive = from->AliveToken();
-    auto toAlive = to->AliveToken();
+    const engine::Ref<engine::SceneObject> fromRef = from, toRef = to;
     while (Now() < t1) {
         float share = static_cast<float>((Now() - t0) / duration);
         float e = ease.Evaluate(startProgress + share * range);
@@ -169,7 +161,7 @@ engine::Coroutine HintController::MoveCoroutine(engine::SceneObject* from, engin
         Vec2 target = to->Position().xy();
         PlaceCursor(start + (target - start) * along);
         co_await engine::NextFrame{};
-        if (fromAlive.expired() || toAlive.expired()) co_return;
+        if (!fromRef || !toRef) co_return;
     }
     PlaceCursor(to->Position().xy());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Coroutine.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 
@@ -25,7 +26,8 @@ public:
     bool cursorActive = false;
     engine::RoutineHandle moveRoutine;
     // The hint path of the current level: the hint parent, then its active descendants.
-    std::vector<engine::SceneObject*> hintPoints;
+    // The path's objects belong to the level, which may go while the cursor runs.
+    std::vector<engine::Ref<engine::SceneObject>> hintPoints;
     float moveSpeed = 1; // world units per second
 
     void Init(EventManager* eventManager);
@@ -33,7 +35,7 @@ public:
     void ShowTutorial();
     void ShowCursor();
     void HideCursor();
-    engine::Coroutine CursorCoroutine(std::vector<engine::SceneObject*> points);
+    engine::Coroutine CursorCoroutine(std::vector<engine::Ref<engine::SceneObject>> points);
     // Moves the cursor from one dot to the next through its slice of the easing.
     engine::Coroutine MoveCoroutine(engine::SceneObject* from, engine::SceneObject* to, float addedSpeed,
                                     float startProgress, float endProgress);
@@ -52,11 +54,8 @@ private:
     void PlaceCursor(engine::Vec2 world);
     void OnVideoStarted() { m_videoPlaying = true; }
     void OnVideoCompleted() { m_videoPlaying = false; }
-    static std::vector<engine::Vec2> PathPositions(const std::vector<engine::SceneObject*>& points,
-                                                   const std::vector<std::weak_ptr<void>>& alive);
+    static std::vector<engine::Vec2> PathPositions(const std::vector<engine::Ref<engine::SceneObject>>& points);
     bool m_videoPlaying = false;
     // The run was stopped by a cover and starts again when the level is uncovered.
     bool m_coveredRun = false;
-    // The path's objects belong to the level, which may go while the cursor runs.
-    std::vector<std::weak_ptr<void>> m_pointsAlive;
 };

@@ -190,12 +190,9 @@ engine::Coroutine TrailDraw::FadeOut() {
 
 void TrailDraw::ShowMissedDots(bool show, bool all) {
     if (!show) {
-        for (size_t i = 0; i < m_shownDots.size(); ++i)
-            if (!m_shownDotsAlive[i].expired()) {
-                m_shownDots[i]->StartRoutine(m_shownDots[i]->ShowHideHint(false));
-            }
+        for (const auto& dot : m_shownDots)
+            if (dot) dot->StartRoutine(dot->ShowHideHint(false));
         m_shownDots.clear();
-        m_shownDotsAlive.clear();
         return;
     }
     if (!m_judge || !m_data) return;
@@ -206,7 +203,6 @@ void TrailDraw::ShowMissedDots(bool show, bool all) {
         if (!hints[i] || (!all && m_judge->IsHintTouched(i))) continue;
         hints[i]->StartRoutine(hints[i]->ShowHideHint(true));
         m_shownDots.push_back(hints[i]);
-        m_shownDotsAlive.push_back(hints[i]->AliveToken());
     }
 }
 

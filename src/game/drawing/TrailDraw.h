@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/Coroutine.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/TrailRenderer.h"
 
@@ -70,6 +71,5 @@ private:
     engine::RoutineHandle m_feedback;
     engine::Color m_startColor{}, m_endColor{};
     bool m_colorsKnown = false;
-    std::vector<std::weak_ptr<void>> m_shownDotsAlive;
-    std::vector<HintComponent*> m_shownDots;
+    std::vector<engine::Ref<HintComponent>> m_shownDots;
 };

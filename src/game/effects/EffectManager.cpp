@@ -51,7 +51,7 @@ void EffectManager::Init(EventManager* eventManager, DataManager* dataManager, c
 engine::SceneObject* EffectManager::Picture() const {
     if (!data) return nullptr;
     LevelData level = data->CurrentLevel();
-    return level.IsEmpty() ? nullptr : level.baseImage;
+    return level.IsEmpty() ? nullptr : level.baseImage.Get();
 }
 
 void EffectManager::ShowLevel() {
@@ -93,11 +93,10 @@ void EffectManager::OnLevelHidden() {
 void EffectManager::OnWin() {
     if (!m_effectManager) return;
     m_winEffect = m_effectManager->PlayEffect(WinParticles, PoolEffects::GamePlace::Game, nullptr, 0);
-    m_winEffectAlive = m_winEffect ? m_winEffect->AliveToken() : std::weak_ptr<void>{};
 }
 
 void EffectManager::EndEffects() {
-    if (!m_winEffect || m_winEffectAlive.expired()) return;
+    if (!m_winEffect) return;
     m_winEffect->Stop();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Container.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "game/core/CoroutineOwner.h"
 #include "game/core/PropertyAnimation.h"
 
@@ -35,7 +36,7 @@ public:
     std::unique_ptr<Animations::PropertyAnimation> slideInAnimation;
     std::unique_ptr<Animations::PropertyAnimation> slideOutAnimation;
     float slideOutDistance = 0; // world units: the visible width
-    PoolEffects::Player::EffectPlayer* m_winEffect = nullptr;
+    engine::Ref<PoolEffects::Player::EffectPlayer> m_winEffect;
     engine::Camera* m_camera = nullptr;
     // Raises the pen's sound and drawing events while the player draws.
     DrawingFeedback* drawingFeedback = nullptr;
@@ -56,7 +57,6 @@ private:
     engine::SceneObject* Picture() const;
     std::unique_ptr<Animations::PropertyAnimation> MakeAnimation(const Animations::AnimationConfig* animationConfig,
                                                                  void (EffectManager::*setter)(float));
-    std::weak_ptr<void> m_winEffectAlive;
     // The level sliding away: only its own end finishes it, not once the player has left
     // its mode or another level has started meanwhile.
     unsigned m_levelsStarted = 0;

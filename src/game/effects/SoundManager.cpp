@@ -38,7 +38,6 @@ void SoundManager::GetSoundData(const SoundConfig& sound) {
 
 void SoundManager::MakeAudioSources(const SoundConfig* sound) {
     soundMusicHolder = &engine::Engine::Get().ActiveScene().CreateObject("Sounds And Music");
-    m_holderAlive = soundMusicHolder->AliveToken();
     MakeSoundObject(sound ? sound->soundsVolume : 1.f);
     MakeSoundObjectForUi(sound ? sound->uiVolume : 1.f);
     MakeSoundObjectForDrawing(sound ? sound->drawingVolume : 1.f);
@@ -75,7 +74,7 @@ void SoundManager::MakeSoundObjectForMusic(float volume) {
 
 // The sources live on scene objects; a torn-down scene takes them along.
 bool SoundManager::Alive(const engine::AudioSource* source) const {
-    return source && !m_holderAlive.expired() && !soundMusicHolder->IsDestroyed();
+    return source && soundMusicHolder && !soundMusicHolder->IsDestroyed();
 }
 
 void SoundManager::PlayGameSound(const std::shared_ptr<const engine::AudioClip>& clip) {

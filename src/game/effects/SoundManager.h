@@ -7,6 +7,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 
 class EventManager;
 class DataManager;
@@ -16,7 +17,7 @@ class SoundManager : public engine::Trackable {
 public:
     EventManager* events = nullptr;
     DataManager* data = nullptr;
-    engine::SceneObject* soundMusicHolder = nullptr;
+    engine::Ref<engine::SceneObject> soundMusicHolder;
     engine::SceneObject* soundObject = nullptr;
     engine::SceneObject* soundObjectForUi = nullptr;
     engine::SceneObject* soundObjectForDrawing = nullptr;
@@ -53,5 +54,4 @@ private:
     engine::AudioSource& MakeSource(const char* name, engine::SceneObject*& object, float volume, bool loop);
     void PlayGameSound(const std::shared_ptr<const engine::AudioClip>& clip);
     bool Alive(const engine::AudioSource* source) const;
-    std::weak_ptr<void> m_holderAlive;
 };

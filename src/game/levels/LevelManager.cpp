@@ -128,9 +128,8 @@ void LevelManager::PreloadNextLevel() {
 }
 
 engine::SceneObject& LevelManager::RoutineHost() {
-    if (!m_host || m_hostAlive.expired() || m_host->IsDestroyed()) {
+    if (!m_host || m_host->IsDestroyed()) {
         m_host = &engine::Engine::Get().ActiveScene().CreateObject("LevelManager Coroutines");
-        m_hostAlive = m_host->AliveToken();
     }
     return *m_host;
 }
@@ -199,7 +198,6 @@ LevelData LevelUtils::ExtractLevelData(engine::SceneObject* instance, Level::ILe
     auto* level = data.LevelComponent;
     if (auto* main = level->MainRenderer()) {
         data.baseImage = &main->Object();
-        data.baseAlive = data.baseImage->AliveToken();
         data.OriginalScale = data.baseImage->LocalScale().x;
     }
     if (auto* piece = level->PieceRenderer()) data.pieceImage = &piece->Object();
@@ -241,7 +239,7 @@ LevelData LevelUtils::SetUpLevel(const LoadHandle& handle, Level::ILevelConfig* 
     level.LevelComponent->Init(events);
     if (level.SpecialLogic) level.SpecialLogic->Init(events, data, configs);
     // The hint dots move, scale and go with the picture.
-    if (auto* holder = level.LevelComponent->HintParent()) holder->SetParent(level.baseImage, true);
+    if (auto* holder = level.LevelComponent->HintParent()) holder->SetParent(level.baseImage.Get(), true);
     // The root's other children (masks) ride along too.
     return level;
 }
@@ -254,7 +252,7 @@ void LevelUtils::DestroyLevel(const LevelData& level, bool release) {
             if (dot) dot->UnsubscripteHintsAnim();
     if (level.baseImage && !level.IsEmpty()) {
         // The root goes with the picture: nothing of the level stays behind.
-        engine::SceneObject* root = level.baseImage;
+        engine::SceneObject* root = level.baseImage.Get();
         while (root->Parent()) root = root->Parent();
         root->Destroy();
     }

@@ -6,6 +6,7 @@
 #include "engine/Container.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "game/core/EndType.h"
 #include "game/core/LevelData.h"
 #include "game/levels/LevelConfig.h"
@@ -59,8 +60,7 @@ private:
     // number so that the preload and the load agree.
     int IndexFor(int n);
 
-    engine::SceneObject* m_host = nullptr;
-    std::weak_ptr<void> m_hostAlive;
+    engine::Ref<engine::SceneObject> m_host;
     int m_levelsPlayed = 0;
     int m_drawnNumber = -1;
     int m_drawnIndex = 0;

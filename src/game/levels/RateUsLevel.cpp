@@ -29,11 +29,11 @@ void RateUsLevel::OnDisable() {
 
 void RateUsLevel::CallRateUs() {
     const float delay = m_configs && m_configs->m_rateUsConfig ? m_configs->m_rateUsConfig->Delay() : 0.f;
-    auto ask = [controller = m_talloController] {
-        if (controller) controller->ShowRateUsPopup();
-    };
+    if (!m_talloController) return;
+    auto ask = [controller = m_talloController] { controller->ShowRateUsPopup(); };
+    // Owned by the controller, not the level: the prompt comes even if the level is gone by then.
     if (delay > 0)
-        engine::Engine::Get().Delay(delay, ask); // the prompt comes even if the level is gone by then
+        engine::Engine::Get().Delay(*m_talloController, delay, ask);
     else
         ask();
 }

@@ -16,7 +16,6 @@ void TalloController::Init() {
     currentReward.reset();
     auto& host = engine::Engine::Get().ActiveScene().CreateObject("TalloController Coroutines");
     coroutineOwner = &host.AddComponent<CoroutineOwner>();
-    m_ownerAlive = coroutineOwner->AliveToken();
     // With the banner switched off remotely, this one hide request is never matched.
     if (!m_configs->IsBannerEnabled()) HideBanner();
 }
@@ -93,7 +92,7 @@ void TalloController::ShowNoConnectionPopUp() {
 
 void TalloController::ShowBadConnectionPopUp() {
     UnsubscribePing();
-    if (!m_ownerAlive.expired()) coroutineOwner->StartRoutine(RecheckCoroutine());
+    if (coroutineOwner) coroutineOwner->StartRoutine(RecheckCoroutine());
 }
 
 engine::Coroutine TalloController::RecheckCoroutine() {

@@ -12,6 +12,7 @@
 #include "engine/ConfigStore.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "game/publisher/TalloPlacements.h"
 
 class EventManager;
@@ -69,11 +70,10 @@ private:
     void SubscribePing();
     void UnsubscribePing();
 
-    CoroutineOwner* coroutineOwner = nullptr;
+    engine::Ref<CoroutineOwner> coroutineOwner;
     std::optional<AwaitingReward> currentReward;
     int bannerHideCount = 0;
     // Numbers each accepted request, so that a cancelled one can never be answered twice.
     uint64_t m_rewardSerial = 0;
     bool m_pingSubscribed = false;
-    std::weak_ptr<void> m_ownerAlive;
 };

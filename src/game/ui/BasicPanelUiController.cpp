@@ -67,15 +67,14 @@ void BasicPanelUiController::SetButtonVisibleStateAnim(bool value) {
 void BasicPanelUiController::SetButtonLogic(UI::BaseUiController* screen, std::function<void()> onClickBack) {
     if (!screen) return;
     // A destroyed screen's entry goes, so a new screen made at its address is not taken for it.
-    std::erase_if(m_backFuncOfPanels, [](const BackEntry& e) { return e.alive.expired(); });
+    std::erase_if(m_backFuncOfPanels, [](const BackEntry& e) { return !e.screen; });
     for (auto& entry : m_backFuncOfPanels) {
-        if (entry.screen != screen) continue;
-        entry.alive = screen->AliveToken();
+        if (!entry.screen.Is(screen)) continue;
         entry.onClickBack = std::move(onClickBack);
         ShowBackIfWanted();
         return;
     }
-    m_backFuncOfPanels.push_back({screen, screen->AliveToken(), std::move(onClickBack)});
+    m_backFuncOfPanels.push_back({screen, std::move(onClickBack)});
     ShowBackIfWanted();
 }
 
@@ -83,7 +82,7 @@ const BasicPanelUiController::BackEntry* BasicPanelUiController::Candidate() con
     const BackEntry* chosen = nullptr;
     int chosenOrder = INT_MIN;
     for (const auto& entry : m_backFuncOfPanels) {
-        if (entry.alive.expired() || !entry.screen->IsShowed()) continue;
+        if (!entry.screen || !entry.screen->IsShowed()) continue;
         int order = BackOrderOf(*entry.screen);
         // On equal orders the later registration wins.
         if (!chosen || order >= chosenOrder) {

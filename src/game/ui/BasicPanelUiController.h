@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "game/ui/BaseUiController.h"
 
 class ButtonController;
@@ -42,8 +43,7 @@ public:
 
 private:
     struct BackEntry {
-        UI::BaseUiController* screen;
-        std::weak_ptr<void> alive; // a destroyed screen is never chosen
+        engine::Ref<UI::BaseUiController> screen; // a destroyed screen is never chosen
         std::function<void()> onClickBack;
     };
     // The shown registered screen a back click goes to; none when there is none.

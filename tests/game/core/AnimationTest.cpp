@@ -23,13 +23,14 @@ struct AnimFixture : ::testing::Test {
     AnimationConfig config;
     std::vector<float> values;
     std::vector<std::string> calls;
+    engine::Trackable listener;
     void SetUp() override {
         owner = &engine.ActiveScene().CreateObject("owner");
         config.m_duration = 1.f;
     }
     std::unique_ptr<PropertyAnimation> Make() {
         auto a = std::make_unique<PropertyAnimation>(owner, &config, [this](float v) { values.push_back(v); });
-        a->OnDone.Subscribe([this] { calls.push_back("done"); });
+        a->OnDone.Subscribe(listener, [this] { calls.push_back("done"); });
         return a;
     }
 };

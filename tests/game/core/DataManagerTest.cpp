@@ -507,12 +507,12 @@ TEST_F(Progress, InitSubscribesAheadOfLaterManagers) {
 
 TEST_F(Progress, ChallengeStateSettersAnnounceTheNewValue) {
     ChallengeWatcher watcher;
-    events.ChallengeModeEvents->SubscribeLevelSelected(&watcher, &ChallengeWatcher::OnSelected);
-    events.ChallengeModeEvents->SubscribeChallengeCompletedImagesChanged(&watcher, &ChallengeWatcher::OnImagesChanged);
+    events.ChallengeModeEvents->LevelSelected().Subscribe(&watcher, &ChallengeWatcher::OnSelected);
+    events.ChallengeModeEvents->ChallengeCompletedImagesChanged().Subscribe(&watcher, &ChallengeWatcher::OnImagesChanged);
     std::vector<float> timer;
     int timeouts = 0;
-    events.ChallengeModeEvents->WatchTimerUpdated(owner, [&](float t) { timer.push_back(data.ChallengeTimer() + t); });
-    events.ChallengeModeEvents->WatchTimeout(owner, [&] { ++timeouts; });
+    events.ChallengeModeEvents->TimerUpdated().Subscribe(owner, [&](float t) { timer.push_back(data.ChallengeTimer() + t); });
+    events.ChallengeModeEvents->Timeout().Subscribe(owner, [&] { ++timeouts; });
 
     data.SetCurrentChallengeIndex(1);
     data.SetChallengeTimer(9.5f);

@@ -86,8 +86,8 @@ TEST_F(Fixture, UpdateTimerRaisesTimeoutAtZeroAndBelowOnEveryCall) {
     std::vector<float> updates;
     int timeouts = 0;
     auto& timer = *events.ChallengeModeEvents;
-    timer.WatchTimerUpdated(rec, [&](float t) { updates.push_back(t); });
-    timer.WatchTimeout(rec, [&] { ++timeouts; });
+    timer.TimerUpdated().Subscribe(rec, [&](float t) { updates.push_back(t); });
+    timer.Timeout().Subscribe(rec, [&] { ++timeouts; });
     timer.UpdateTimer(0.01f);
     EXPECT_EQ(timeouts, 0);
     timer.UpdateTimer(0.f);

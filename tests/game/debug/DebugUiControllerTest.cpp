@@ -120,7 +120,7 @@ TEST_F(DebugPanel, TheMaskIsShownUnderThePictureOnlyWhileThePanelIsOpenAndItsTog
     Start(0);
     auto* mask = Mask();
     ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(mask->Object().Parent(), w.data.CurrentLevel().baseImage);
+    EXPECT_EQ(mask->Object().Parent(), w.data.CurrentLevel().baseImage.Get());
     EXPECT_EQ(mask->Object().LocalPosition(), (engine::Vec3{0, 0, 0}));
     EXPECT_EQ(mask->GetColor(), (engine::Color{1, 1, 1, 0.5f}));
     EXPECT_EQ(mask->SortingOrder(), UI::DebugUiController::MaskSortingOrder);
@@ -207,7 +207,7 @@ TEST_F(DebugPanel, WithThreeStarZonesOnEveryLevelsHintsGetMarkersScaledByTheJudg
     ASSERT_EQ(zones.size(), kHints.size());
     EXPECT_EQ(Positions(zones), kHints);
     for (auto* z : zones) {
-        EXPECT_EQ(z->Parent(), panel->threeStarsZoneHolder);
+        EXPECT_EQ(z->Parent(), panel->threeStarsZoneHolder.Get());
         EXPECT_EQ(z->LossyScale(), (engine::Vec2{0.15f, 0.15f})); // the template's 0.5 times the radius
     }
     EXPECT_EQ(panel->threeStarsZoneHolder->Name(), "ThreeStarsZoneHolder");

@@ -62,7 +62,6 @@ protected:
         auto& component = level->AddComponent<LevelComponent>();
         component.SetParts(dots, &parent, nullptr, nullptr, nullptr, nullptr);
         record.baseImage = level;
-        record.baseAlive = level->AliveToken();
         record.LevelComponent = &component;
         record.Tutorial = tutorial;
         record.TutorialSpeed = speed;

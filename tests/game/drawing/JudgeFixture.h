@@ -101,7 +101,6 @@ protected:
         level->SetActive(true);
         LevelData record;
         record.baseImage = level;
-        record.baseAlive = level->AliveToken();
         record.pieceImage = &piece;
         record.LevelComponent = &component;
         record.targetTexture = mask;

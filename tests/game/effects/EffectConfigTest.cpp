@@ -182,13 +182,13 @@ TEST(TransformFollow, FollowsItsFormerParentFromTheRootWhileEnabled) {
     follower.SetLocalPosition({0, 0, 5});
     auto& follow = follower.AddComponent<Player::Utils::TransformFollow>();
     EXPECT_EQ(follower.Parent(), nullptr);
-    EXPECT_EQ(follow.m_currentTransform, &leader);
+    EXPECT_EQ(follow.m_currentTransform.Get(), &leader);
     leader.SetPosition({4, -1, 0});
     engine.StepVirtual();
     EXPECT_EQ(follower.Position(), engine::Vec3(4, -1, 5));
     EXPECT_EQ(follower.LocalScale().x, 1.f); // position only
     follower.SetActive(false);
-    EXPECT_EQ(follow.m_currentTransform, nullptr);
+    EXPECT_EQ(follow.m_currentTransform.Get(), nullptr);
     leader.Destroy();
     engine.StepVirtual();
     follower.SetActive(true);

@@ -50,7 +50,6 @@ struct GameEffects : ::testing::Test, EffectsWorld {
         picture->SetLocalScale({0.8f, 0.8f, 0.8f});
         LevelData level;
         level.baseImage = picture;
-        level.baseAlive = picture->AliveToken();
         level.OriginalScale = 0.8f;
         data.SetCurrentLevel(level);
         for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {
@@ -183,7 +182,7 @@ TEST_F(GoodLine, FeedbackFollowsTheSwitches) {
         events.NormalGameEvents->OnLineGood.Raise();
         EXPECT_EQ(engine.Audio().PlayCount("win"), c.winPlays);
         EXPECT_EQ(Pulses() - pulsesBefore, c.pulses);
-        ASSERT_NE(effects.m_winEffect, nullptr);
+        ASSERT_NE(effects.m_winEffect.Get(), nullptr);
         EXPECT_TRUE(effects.m_winEffect->IsPlaying());
         EXPECT_EQ(effects.m_winEffect->Object().Name(), EffectManager::WinParticles);
         events.NormalGameEvents->OnLevelFinished.Raise(); // the particles end with the level

@@ -257,7 +257,7 @@ TEST_F(PoolFixture, SubGamePoolsAreDroppedByUnloadMinigame) {
     ASSERT_NE(p, nullptr);
     auto* group = manager->GetEffectsGroup("Spark", GamePlace::SubGame);
     ASSERT_EQ(group->Effects.size(), 1u);
-    auto* object = group->Effects[0].Object;
+    auto* object = group->Effects[0].Object.Get();
     manager->UnloadMinigame();
     EXPECT_TRUE(object->IsDestroyed());
     EXPECT_EQ(manager->CurrentEffectsProperties, nullptr);

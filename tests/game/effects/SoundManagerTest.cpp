@@ -42,7 +42,7 @@ TEST_F(Sounds, MakesOneSourcePerKindUnderOneHolder) {
         float volume;
         bool loop;
     };
-    ASSERT_NE(sounds.soundMusicHolder, nullptr);
+    ASSERT_NE(sounds.soundMusicHolder.Get(), nullptr);
     EXPECT_EQ(sounds.soundMusicHolder->Name(), "Sounds And Music");
     EXPECT_EQ(sounds.soundMusicHolder->Parent(), nullptr);
     for (Row r : {Row{sounds.audioSource, "Game Sounds", 0.9f, false}, Row{sounds.audioSourceForUi, "UISounds", 0.7f, false},
@@ -51,7 +51,7 @@ TEST_F(Sounds, MakesOneSourcePerKindUnderOneHolder) {
         SCOPED_TRACE(r.name);
         ASSERT_NE(r.source, nullptr);
         EXPECT_EQ(r.source->Object().Name(), r.name);
-        EXPECT_EQ(r.source->Object().Parent(), sounds.soundMusicHolder);
+        EXPECT_EQ(r.source->Object().Parent(), sounds.soundMusicHolder.Get());
         EXPECT_FLOAT_EQ(r.source->Volume(), r.volume);
         EXPECT_EQ(r.source->Loop(), r.loop);
         EXPECT_FALSE(r.source->IsPlaying());

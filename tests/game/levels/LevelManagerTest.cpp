@@ -115,7 +115,7 @@ TEST_F(Levels, FreshInstallLoadsTheFirstLevelAndRecordsTheLength) {
     EXPECT_NE(current.pieceImage, nullptr);
     ASSERT_EQ(current.hint.size(), 2u); // the holder first, then its dot
     EXPECT_EQ(current.hint[0]->Name(), "Hints");
-    EXPECT_EQ(current.hint[0]->Parent(), current.baseImage); // moved under the picture
+    EXPECT_EQ(current.hint[0]->Parent(), current.baseImage.Get()); // moved under the picture
 }
 
 TEST_F(Levels, StoredLevelPastTheEndAtStart) {

@@ -51,7 +51,8 @@ TEST(BonusRules, ConsecutiveAppearancesWalkThroughTheBonusLevels) {
         w.data.SetLevelNumber(stored);
         w.data.IsBonusLevelNow = false;
         Level::ILevelConfig* loaded = nullptr;
-        auto id = w.events.LoadBonusLevel.Subscribe([&](Level::ILevelConfig* c) { loaded = c; });
+        engine::Trackable listener;
+        auto id = w.events.LoadBonusLevel.Subscribe(listener, [&](Level::ILevelConfig* c) { loaded = c; });
         w.events.BonusLevelUnlocked.Raise();
         w.events.LoadBonusLevel.Unsubscribe(id);
         EXPECT_EQ(w.bonus.CurrentBonusIndex(), index) << "stored " << stored;

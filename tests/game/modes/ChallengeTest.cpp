@@ -16,8 +16,8 @@ struct ChallengeRun : ::testing::Test {
 
     void SetUp() override {
         World::Remote(World::AllOn());
-        w.events.ChallengeModeEvents->WatchTimeout(w.owner, [this] { ++timeouts; });
-        w.events.ChallengeModeEvents->WatchWon(w.owner, [this] { ++wins; });
+        w.events.ChallengeModeEvents->Timeout().Subscribe(w.owner, [this] { ++timeouts; });
+        w.events.ChallengeModeEvents->Won().Subscribe(w.owner, [this] { ++wins; });
         w.events.LevelLoadStarted.Subscribe(w.owner, [this](auto) { ++loads; });
         w.events.ChallengeGameEvents->OnLevelStarted.Subscribe(w.owner,
                                                                [this] { startedAt = w.engine.Time().GameTime(); });

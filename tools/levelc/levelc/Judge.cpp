@@ -116,7 +116,6 @@ struct LevelJudge::World {
         root.SetActive(true);
         LevelData record;
         record.baseImage = &root;
-        record.baseAlive = root.AliveToken();
         record.pieceImage = &piece;
         record.LevelComponent = &component;
         record.targetTexture = std::make_shared<const engine::Image>(level.mask);

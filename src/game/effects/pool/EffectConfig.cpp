@@ -46,14 +46,12 @@ EffectConfig& EffectConfig::operator=(EffectConfig&& o) noexcept {
 EffectConfig::~EffectConfig() { SetCurrentEffectPlayer(nullptr); }
 
 EffectConfig::EffectPlayer* EffectConfig::CurrentEffectPlayer() const {
-    // A player destroyed with its instance reads as none.
-    return m_playerAlive.expired() ? nullptr : m_currentEffectPlayer;
+    return m_currentEffectPlayer.Get();
 }
 
 void EffectConfig::SetCurrentEffectPlayer(EffectPlayer* player) {
     if (auto* current = CurrentEffectPlayer()) current->EventBeforeStop.Unsubscribe(this, &EffectConfig::OnCurrentEffectStoped);
     m_currentEffectPlayer = player;
-    m_playerAlive = player ? player->AliveToken() : std::weak_ptr<void>{};
     if (player) player->EventBeforeStop.Subscribe(this, &EffectConfig::OnCurrentEffectStoped);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "game/effects/pool/EffectPlayer.h"
 
@@ -61,8 +62,8 @@ public:
 private:
     EffectPlayer* Play(bool underParent);
     void CopySettings(const EffectConfig& other);
-    EffectPlayer* m_currentEffectPlayer = nullptr;
-    std::weak_ptr<void> m_playerAlive;
+    // A player destroyed with its instance reads as none.
+    engine::Ref<EffectPlayer> m_currentEffectPlayer;
 };
 
 // One config on a scene object, for authored events and screens.

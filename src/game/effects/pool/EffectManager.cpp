@@ -7,28 +7,18 @@
 #include "engine/Log.h"
 
 namespace PoolEffects {
-namespace {
-
-bool IsDead(const std::weak_ptr<void>& alive, const engine::SceneObject* object) {
-    return alive.expired() || !object || object->IsDestroyed();
-}
-
-} // namespace
 
 // ---- EffectInfo ----
 
 EffectManager::EffectInfo::EffectInfo(engine::SceneObject& instance)
-    : Object(&instance), Player(instance.GetComponent<EffectPlayer>()), m_alive(instance.AliveToken()) {
+    : Object(&instance), Player(instance.GetComponent<EffectPlayer>()) {
     instance.SetActive(false);
 }
 
-bool EffectManager::EffectInfo::Alive() const { return Player && !IsDead(m_alive, Object); }
+bool EffectManager::EffectInfo::Alive() const { return Player && Object && !Object->IsDestroyed(); }
 
-// The token first: a player destroyed with its level (a hint dot's effect) is freed
-// memory, and even asking it for its object reads it.
-bool EffectManager::EffectsGroup::Active::Alive() const {
-    return !alive.expired() && player && !player->Object().IsDestroyed();
-}
+// A player destroyed with its level (a hint dot's effect) reads as null before its object is asked for.
+bool EffectManager::EffectsGroup::Active::Alive() const { return player && !player->Object().IsDestroyed(); }
 
 // ---- EffectsGroup ----
 
@@ -42,12 +32,12 @@ EffectManager::EffectsGroup::EffectsGroup(EffectManager& owner, EffectProperty r
 
 bool EffectManager::EffectsGroup::IsActive(const EffectPlayer* player) const {
     return std::any_of(m_activeEffects.begin(), m_activeEffects.end(),
-                       [&](const Active& a) { return a.player == player; });
+                       [&](const Active& a) { return a.player.Is(player); });
 }
 
 void EffectManager::EffectsGroup::RemoveActive(const EffectPlayer* player) {
     auto it = std::find_if(m_activeEffects.begin(), m_activeEffects.end(),
-                           [&](const Active& a) { return a.player == player; });
+                           [&](const Active& a) { return a.player.Is(player); });
     if (it != m_activeEffects.end()) m_activeEffects.erase(it);
 }
 
@@ -156,7 +146,7 @@ EffectManager::EffectPlayer* EffectManager::EffectsGroup::TryPlayEffect(EffectMa
     Play(owner, *info, parent, pos, rot, player);
     // A taken-back instance, running or finished, moves to the end of the running list.
     RemoveActive(player);
-    m_activeEffects.push_back({player, player->AliveToken()});
+    m_activeEffects.push_back({player});
     return player;
 }
 
@@ -209,7 +199,7 @@ std::vector<EffectManager::EffectPlayer*>
 EffectManager::EffectsGroup::GetActiveEffectsByTag(engine::SceneObject* parent) const {
     std::vector<EffectPlayer*> out;
     for (const auto& a : m_activeEffects)
-        if (a.Alive() && a.player->Object().Parent() == parent) out.push_back(a.player);
+        if (a.Alive() && a.player->Object().Parent() == parent) out.push_back(a.player.Get());
     return out;
 }
 

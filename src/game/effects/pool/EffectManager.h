@@ -11,6 +11,7 @@
 
 #include "engine/ConfigStore.h"
 #include "engine/Container.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/Template.h"
 #include "game/effects/pool/EffectPlayer.h"
@@ -28,12 +29,9 @@ public:
         explicit EffectInfo(engine::SceneObject& instance);
         int32_t Priority = 0;
         float LastPlayTime = 0; // unscaled seconds since start at its last play
-        engine::SceneObject* Object = nullptr;
-        EffectPlayer* Player = nullptr;
+        engine::Ref<engine::SceneObject> Object;
+        EffectPlayer* Player = nullptr; // a component of Object: read it only while Alive()
         bool Alive() const;
-
-    private:
-        std::weak_ptr<void> m_alive;
     };
 
     // One pool: one effect name in one place.
@@ -66,8 +64,7 @@ public:
 
     private:
         struct Active {
-            EffectPlayer* player;
-            std::weak_ptr<void> alive;
+            engine::Ref<EffectPlayer> player;
             bool Alive() const;
         };
         bool IsActive(const EffectPlayer* player) const;

@@ -16,17 +16,15 @@ DRAWFIX_REGISTER_COMPONENT(EffectPlayerUtil);
 
 void TransformFollow::OnEnable() {
     m_currentTransform = Object().Parent();
-    m_followedAlive = m_currentTransform ? m_currentTransform->AliveToken() : std::weak_ptr<void>{};
     Object().SetParent(nullptr, true);
 }
 
 void TransformFollow::OnDisable() {
-    m_currentTransform = nullptr;
-    m_followedAlive.reset();
+    m_currentTransform.Reset();
 }
 
 void TransformFollow::LateUpdate() {
-    if (!m_currentTransform || m_followedAlive.expired() || m_currentTransform->IsDestroyed()) return;
+    if (!m_currentTransform || m_currentTransform->IsDestroyed()) return;
     auto p = Object().Position();
     auto followed = m_currentTransform->Position();
     Object().SetPosition({followed.x, followed.y, p.z});

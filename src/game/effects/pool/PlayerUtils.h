@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ClipAnimation.h"
+#include "engine/Ref.h"
 #include "game/effects/pool/EffectConfig.h"
 
 namespace PoolEffects::Player::Utils {
@@ -18,14 +19,11 @@ namespace PoolEffects::Player::Utils {
 // object it was under.
 class TransformFollow : public engine::Component {
 public:
-    engine::SceneObject* m_currentTransform = nullptr;
+    engine::Ref<engine::SceneObject> m_currentTransform;
 
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
-
-private:
-    std::weak_ptr<void> m_followedAlive;
 };
 
 class AnimationPlayerUtil : public engine::Component {

@@ -18,9 +18,9 @@ void ChallengeLevelManager::Init() {
     auto& challenge = *m_events->ChallengeGameEvents;
     auto& timer = *m_events->ChallengeModeEvents;
     challenge.OnLevelFinished.Subscribe(this, &ChallengeLevelManager::DestroyLevel);
-    timer.SubscribeWon(this, &ChallengeLevelManager::StopSupplyingLevels);
-    timer.SubscribeTimeout(this, &ChallengeLevelManager::StopSupplyingLevels);
-    timer.SubscribeLevelSelected(this, &ChallengeLevelManager::SetConfig);
+    timer.Won().Subscribe(this, &ChallengeLevelManager::StopSupplyingLevels);
+    timer.Timeout().Subscribe(this, &ChallengeLevelManager::StopSupplyingLevels);
+    timer.LevelSelected().Subscribe(this, &ChallengeLevelManager::SetConfig);
     challenge.EnteredGameMode.Subscribe(this, &ChallengeLevelManager::OnChallengeStarted);
     challenge.OnLineGood.Subscribe(this, &ChallengeLevelManager::preloadNextLevel);
     challenge.OnLineGood.Subscribe(this, &ChallengeLevelManager::OnLineGood);

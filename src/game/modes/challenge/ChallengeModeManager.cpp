@@ -29,9 +29,9 @@ void ChallengeModeManager::Init() {
     challenge.OnLevelStarted.Subscribe(this, &ChallengeModeManager::OnLevelStarted);
     challenge.OnLineGood.Subscribe(this, &ChallengeModeManager::Pause);
     auto& timer = *m_events->ChallengeModeEvents;
-    timer.SubscribeTimerStarted(this, &ChallengeModeManager::OnTimerStart);
-    timer.SubscribeWon(this, &ChallengeModeManager::Pause);
-    timer.SubscribeWon(this, &ChallengeModeManager::SaveBestTime);
+    timer.TimerStarted().Subscribe(this, &ChallengeModeManager::OnTimerStart);
+    timer.Won().Subscribe(this, &ChallengeModeManager::Pause);
+    timer.Won().Subscribe(this, &ChallengeModeManager::SaveBestTime);
 
     // Raises LevelSelected before the level supplier listens: it gets a challenge
     // only when the screens select one.

@@ -22,33 +22,26 @@ AdScreensPresenter& AdScreensPresenter::Installed() {
 
 void AdScreensPresenter::Register(AdVideoUiController& screen) {
     auto& slot = screen.Format() == TalloAdFormat::Rewarded ? m_rewarded : m_interstitial;
-    slot = {&screen, screen.AliveToken()};
+    slot = &screen;
 }
 
 void AdScreensPresenter::Register(AdBannerUiController& screen) {
     m_banner = &screen;
-    m_bannerAlive = screen.AliveToken();
     screen.SetBannerVisible(m_bannerVisible);
 }
 
 void AdScreensPresenter::Register(CrossPromotionUiController& screen) {
     m_crossPromotion = &screen;
-    m_crossPromotionAlive = screen.AliveToken();
     screen.SetPanelVisible(m_crossPromotionVisible);
 }
 
 AdVideoUiController* AdScreensPresenter::ScreenFor(TalloAdFormat format) const {
-    const auto& slot = format == TalloAdFormat::Rewarded ? m_rewarded : m_interstitial;
-    return slot.screen && !slot.alive.expired() ? slot.screen : nullptr;
+    return (format == TalloAdFormat::Rewarded ? m_rewarded : m_interstitial).Get();
 }
 
-AdBannerUiController* AdScreensPresenter::Banner() const {
-    return m_bannerAlive.expired() ? nullptr : m_banner;
-}
+AdBannerUiController* AdScreensPresenter::Banner() const { return m_banner.Get(); }
 
-CrossPromotionUiController* AdScreensPresenter::CrossPromotion() const {
-    return m_crossPromotionAlive.expired() ? nullptr : m_crossPromotion;
-}
+CrossPromotionUiController* AdScreensPresenter::CrossPromotion() const { return m_crossPromotion.Get(); }
 
 void AdScreensPresenter::AdStarted(const TalloAdView& ad) {
     m_playing = ad.format;

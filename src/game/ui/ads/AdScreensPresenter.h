@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/Ref.h"
 #include "sdk/TalloAdPresenter.h"
 
 namespace UI {
@@ -33,20 +34,15 @@ public:
     bool WaitsForClose() const override;
 
 private:
-    struct VideoSlot {
-        AdVideoUiController* screen = nullptr;
-        std::weak_ptr<void> alive;
-    };
     AdVideoUiController* ScreenFor(TalloAdFormat format) const;
     AdBannerUiController* Banner() const;
     CrossPromotionUiController* CrossPromotion() const;
 
-    VideoSlot m_rewarded, m_interstitial;
-    AdBannerUiController* m_banner = nullptr;
-    std::weak_ptr<void> m_bannerAlive;
+    // Registered screens; a destroyed one reads as none.
+    engine::Ref<AdVideoUiController> m_rewarded, m_interstitial;
+    engine::Ref<AdBannerUiController> m_banner;
     bool m_bannerVisible = false;
-    CrossPromotionUiController* m_crossPromotion = nullptr;
-    std::weak_ptr<void> m_crossPromotionAlive;
+    engine::Ref<CrossPromotionUiController> m_crossPromotion;
     bool m_crossPromotionVisible = false;
     std::optional<TalloAdFormat> m_playing;
 };

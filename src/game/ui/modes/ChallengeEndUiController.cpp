@@ -32,8 +32,8 @@ void ChallengeEndUiController::Init() {
     if (m_continueButton) m_continueButton->OnClicked.Subscribe(this, &ChallengeEndUiController::OnContinueClicked);
     if (m_retryButton) m_retryButton->OnClicked.Subscribe(this, &ChallengeEndUiController::OnRetryClicked);
     if (m_skipButton) m_skipButton->OnClicked.Subscribe(this, &ChallengeEndUiController::OnGiveUpClicked);
-    m_events->ChallengeModeEvents->SubscribeWon(this, &ChallengeEndUiController::ShowWin);
-    m_events->ChallengeModeEvents->SubscribeTimeout(this, &ChallengeEndUiController::ShowLoose);
+    m_events->ChallengeModeEvents->Won().Subscribe(this, &ChallengeEndUiController::ShowWin);
+    m_events->ChallengeModeEvents->Timeout().Subscribe(this, &ChallengeEndUiController::ShowLoose);
     m_events->ChallengeGameEvents->EndedGameMode.Subscribe(this, &ChallengeEndUiController::Hide);
     hiddenBanner = false;
     SetInstantlyVisible(false);

@@ -39,10 +39,10 @@ void ChallengeUiController::Init() {
     game.EnteredGameMode.Subscribe(this, &ChallengeUiController::Show);
     game.EndedGameMode.Subscribe(*this, [this] { Hide(); });
     auto& timer = *m_events->ChallengeModeEvents;
-    timer.SubscribeChallengeCompletedImagesChanged(this, &ChallengeUiController::RefreshProgress);
-    timer.SubscribeTimerStarted(this, &ChallengeUiController::ShowTimer);
-    timer.SubscribeTimerUpdated(this, &ChallengeUiController::UpdateTimer);
-    timer.WatchWon(*this, [this] { Hide(); });
+    timer.ChallengeCompletedImagesChanged().Subscribe(this, &ChallengeUiController::RefreshProgress);
+    timer.TimerStarted().Subscribe(this, &ChallengeUiController::ShowTimer);
+    timer.TimerUpdated().Subscribe(this, &ChallengeUiController::UpdateTimer);
+    timer.Won().Subscribe(*this, [this] { Hide(); });
     SetInstantlyVisible(false);
     SetCanvasGroupValue(false, m_timerElement);
 }

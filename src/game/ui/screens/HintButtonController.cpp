@@ -39,7 +39,7 @@ void HintButtonController::Init() {
         set->OnLineGood.Subscribe(this, &HintButtonController::CancelReward);
         set->EndedGameMode.Subscribe(this, &HintButtonController::CancelReward);
     }
-    m_events->ChallengeModeEvents->SubscribeTimeout(this, &HintButtonController::CancelReward);
+    m_events->ChallengeModeEvents->Timeout().Subscribe(this, &HintButtonController::CancelReward);
 }
 
 void HintButtonController::Enable() {

@@ -74,9 +74,9 @@ void LevelUiController::EnableRewards() {
     // A line solved during the wall-clock wait ends it: a hint button coming up on the
     // win screen would sell a hint for a picture already finished.
     const unsigned wait = ++rewardsWait;
-    engine::Engine::Get().Delay(m_hintAppearDelay, [this, wait] {
+    engine::Engine::Get().Delay(*this, m_hintAppearDelay, [this, wait] {
         if (rewardsEnabled && wait == rewardsWait) RewardsAppear();
-    }, this);
+    });
 }
 
 void LevelUiController::RewardsAppear() {

@@ -31,12 +31,9 @@ void RateUsPopup::Show() {
     }
     if (m_closeButton) m_closeButton->ShowHideButtonInstant(false);
     unsigned showing = ++m_showing;
-    engine::Engine::Get().Delay(
-        kCloseDelay,
-        [this, showing] {
-            if (IsShowed() && showing == m_showing && m_closeButton) m_closeButton->ShowHideButton(true);
-        },
-        this);
+    engine::Engine::Get().Delay(*this, kCloseDelay, [this, showing] {
+        if (IsShowed() && showing == m_showing && m_closeButton) m_closeButton->ShowHideButton(true);
+    });
 }
 
 void RateUsPopup::OnRated() {

@@ -195,12 +195,9 @@ void WinUiController::ShowOnlyCheckmark() {
 
 void WinUiController::ShowBonusWin() {
     float delay = m_configs && m_configs->m_bonusLevelConfigs ? m_configs->m_bonusLevelConfigs->m_openDelay : 0;
-    engine::Engine::Get().Delay(
-        delay,
-        [this] {
-            if (m_events) m_events->BonusWinButtonsOn.Raise();
-        },
-        this);
+    engine::Engine::Get().Delay(*this, delay, [this] {
+        if (m_events) m_events->BonusWinButtonsOn.Raise();
+    });
 }
 
 void WinUiController::HideButtons() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StartScreensWorld.h"
+#include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/ButtonController.h"
@@ -21,7 +22,7 @@ struct Logo : ::testing::Test, World {
     engine::Trackable owner;
     int gameLoaded = 0;
     UI::LogoUi* logo = nullptr;
-    std::weak_ptr<void> alive;
+    engine::Ref<UI::LogoUi> made;
 
     Logo() {
         events.OnGameLoaded.Subscribe(owner, [this] { ++gameLoaded; });
@@ -32,10 +33,10 @@ struct Logo : ::testing::Test, World {
         ASSERT_NE(logo->m_playButton, nullptr);
         ASSERT_NE(logo->m_progressBar, nullptr);
         logo->m_skipPlayButton = skipPlayButton;
-        alive = logo->AliveToken();
+        made = logo;
     }
     float Bar() const { return logo->m_progressBar->FillAmount(); }
-    bool Destroyed() const { return alive.expired(); }
+    bool Destroyed() const { return !made; }
 };
 
 } // namespace
