@@ -15,7 +15,9 @@ for signal in TERM INT; do
   for moment in starting playing after-screenshot; do
     run=$((run + 1))
     dir="$work/$run"; mkdir -p "$dir"
-    "$exe" --headless --assets "$assets" --generated "$generated" --data-dir "$dir/data" --frames 100000000 \
+    # A background job of a script starts with SIGINT ignored, so one sent before the game sets
+    # its handler would be lost; a player's Ctrl-C meets the default disposition, as here.
+    env --default-signal=INT "$exe" --headless --assets "$assets" --generated "$generated" --data-dir "$dir/data" --frames 100000000 \
       --autoplay --screenshot "$dir/shot.png" --at-frame 60 --trace-events "$dir/trace.jsonl" --log "$dir/log.txt" \
       >"$dir/out.txt" 2>&1 &
     pid=$!
