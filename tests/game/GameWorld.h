@@ -46,6 +46,7 @@
 #include "game/ui/UiManager.h"
 #include "sdk/Tallo.h"
 #include "tests/engine/TempDir.h"
+#include "tests/sdk/TalloTestSupport.h"
 
 // Opens nothing: the addresses are kept for the test to read.
 class RecordingPlatform : public engine::Platform {
@@ -78,7 +79,8 @@ struct GameWorld {
         std::string generatedRoot = DRAWFIX_BINARY_DIR "/generated";
     };
 
-    TempDir dir; // the private asset folder
+    TempDir dir;     // the private asset folder
+    TempDir sdkData; // the SDK's own data folder
     engine::Engine engine;
     engine::ScopedPrefStore prefs;
     RecordingPlatform& platform;
@@ -141,6 +143,18 @@ struct GameWorld {
             s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
             s.CreateObject("LoadGame").AddComponent<LoadGame>();
         });
+    }
+
+    // Starts the real SDK over its own data folder with these settings (by default
+    // ads that are ready at once and two seconds long) and the shipped assets;
+    // true once it is up.
+    bool StartSdk(const nlohmann::json& settings = tallo_test::QuietSettings()) {
+        return tallo_test::StartSdk(engine, sdkData, settings);
+    }
+    // A new session of the SDK.
+    bool RestartSdk(const nlohmann::json& settings = tallo_test::QuietSettings()) {
+        Tallo::Reset();
+        return StartSdk(settings);
     }
 
     // A file of the private asset folder.

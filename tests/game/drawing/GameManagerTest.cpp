@@ -225,12 +225,11 @@ TEST(JudgeClasses, ClassesAreExactlyColourEquality) {
 // interstitial always ready, for "ad_interstitial_incorrectLine".
 class JudgeAds : public JudgeFixture {
 protected:
-    TempDir sdkData;
     int interstitials = 0;
 
     // The judge takes the installed ads facade, started here over the SDK.
     void SetUp() override {
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        ASSERT_TRUE(StartSdk());
         tallo.Init();
         events.VideoStarted.Subscribe(watcher, [this] { ++interstitials; });
         MakeJudge(10);

@@ -11,11 +11,10 @@ using tallo_test::Tracked;
 // Analytics over the real SDK: what the manager reports is read back from the
 // SDK's analytics file.
 struct Analytics : ::testing::Test, GameWorld {
-    TempDir sdkData;
     AnalyticsManager& analytics = *installer.m_analyticsManager;
 
     void SetUp() override {
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        ASSERT_TRUE(StartSdk());
         data.Init();
         data.SetLevelNumber(4); // shown to the player as level 5
         analytics.Init();

@@ -14,13 +14,12 @@ using Log = std::vector<std::string>;
 // The facade over the real SDK, whose house-ad network is set per test; the
 // connection check is played by the test, answering PingStarted as it is told.
 struct Facade : ::testing::Test, GameWorld, engine::Trackable {
-    TempDir sdkData;
     TalloController& controller = tallo;
     Log log;
     enum class Network { Silent, Online, Offline } network = Network::Online;
 
     void SetUp() override {
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        ASSERT_TRUE(StartSdk());
         for (auto [event, name] : {std::pair{&events.VideoStarted, "VideoStarted"},
                                    {&events.VideoCompleted, "VideoCompleted"},
                                    {&events.PingStarted, "PingStarted"},

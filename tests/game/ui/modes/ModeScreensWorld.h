@@ -31,14 +31,13 @@ inline std::shared_ptr<CoinsPool> Pool(std::vector<int> values) {
 }
 
 struct World : uiworld::World {
-    TempDir sdkData;
     std::shared_ptr<ChallengeConfig> challenges = std::make_shared<ChallengeConfig>();
     std::shared_ptr<ChallengeConfig> altChallenges = std::make_shared<ChallengeConfig>();
     std::vector<std::string> trace; // the events the screens raise, in order
     int videos = 0;                 // interstitials and rewarded videos shown
 
     World() {
-        ok = tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings());
+        ok = StartSdk();
         Remote(AllOn());
         config.m_challenge = challenges;
         config.m_challengeAlternative = altChallenges;

@@ -15,7 +15,6 @@
 namespace screensworld {
 
 struct World : uiworld::World, engine::Trackable {
-    TempDir sdkData;
     std::vector<std::string> raised; // events the test listens to, in raise order
 
     World() {
@@ -33,7 +32,7 @@ struct World : uiworld::World, engine::Trackable {
     }
     // The switches first: screens read some of them when they are made.
     void Start(const TalloGameConfig& remote) {
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        ASSERT_TRUE(StartSdk());
         Tallo::SetGameConfigForTesting(remote);
         tallo.Init();
     }

@@ -18,23 +18,15 @@
 namespace startscreens {
 
 struct World : uiworld::World {
-    TempDir sdkData;
-
     // remote: the switches in play; sdk: the SDK's settings (ads ready at once by default).
     explicit World(TalloGameConfig remote = Switches(1, 1),
                    nlohmann::json sdk = tallo_test::QuietSettings()) {
-        started = tallo_test::StartSdk(engine, sdkData, sdk);
+        started = StartSdk(sdk);
         Tallo::SetGameConfigForTesting(remote);
         auto& store = ProjectContext::Store();
         config.m_ui = store.Get<UiConfig>("config/UiConfig.json");
         config.m_localization = store.Get<LocalizationConfig>("config/LocalizationConfig.json");
         config.m_socialConfig = store.Get<SocialConfig>("config/SocialConfig.json");
-    }
-
-    // A new session of the SDK with other settings.
-    bool RestartSdk(const nlohmann::json& sdk) {
-        Tallo::Reset();
-        return started = tallo_test::StartSdk(engine, sdkData, sdk);
     }
 
     static TalloGameConfig Switches(int challenge, int lamp) {
