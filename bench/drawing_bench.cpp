@@ -50,7 +50,8 @@ struct Rig {
     engine::Image mask;
     int size;
 
-    explicit Rig(int canvasSize) : events(Compose(managers, container)), data(*managers.m_dataManager), size(canvasSize) {
+    explicit Rig(int canvasSize)
+        : events(Compose(managers, container)), data(*managers.m_dataManager), size(canvasSize) {
         auto& scene = engine.ActiveScene();
         scene.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = 10;
         auto parts = MakeJudgeRig(scene, container, size, size / 10.f);

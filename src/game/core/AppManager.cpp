@@ -14,6 +14,7 @@
 #include "game/effects/VibrationManager.h"
 #include "game/levels/ForkManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/MaterialFix.h"
 #include "game/levels/OpenNewLevelsManager.h"
 #include "game/levels/RateUsManager.h"
 #include "game/modes/bonus/BonusLevelManager.h"
@@ -21,7 +22,6 @@
 #include "game/modes/challenge/ChallengeLevelManager.h"
 #include "game/modes/challenge/ChallengeModeManager.h"
 #include "game/modes/challenge/ChallengeUnlockManager.h"
-#include "game/levels/MaterialFix.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/ConnectionManager.h"
 #include "game/publisher/TalloController.h"
@@ -222,7 +222,8 @@ void AppManager::StartScreens() { m->m_uiManager->Init(m->m_eventManager.get(), 
 // Haptics and sounds.
 void AppManager::StartFeedback() {
     m->m_vibrationManager->Init(m->m_eventManager.get(), m->m_dataManager.get());
-    m->m_soundManager->Init(m->m_eventManager.get(), m->m_dataManager.get(), m->m_configManager->m_sounds.get());
+    m->m_soundManager->Init(m->m_eventManager.get(), m->m_dataManager.get(),
+                            m->m_configManager->m_sounds.get());
 }
 
 void AppManager::StartLevels() {
@@ -246,7 +247,8 @@ void AppManager::StartChallenges() {
 
 void AppManager::StartEffects() {
     m_container->InjectInto(*m->m_effectManager);
-    m->m_effectManager->Init(m->m_eventManager.get(), m->m_dataManager.get(), m->m_configManager->m_effects.get());
+    m->m_effectManager->Init(m->m_eventManager.get(), m->m_dataManager.get(),
+                             m->m_configManager->m_effects.get());
 }
 
 // What follows a level: the fork between the next level and the offers, and the offer of new levels.

@@ -13,9 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/AppManager.h"
-#include "tests/game/GameWorld.h"
 #include "game/core/EventManager.h"
 #include "game/debug/DebugUiController.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 

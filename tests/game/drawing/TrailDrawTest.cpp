@@ -9,10 +9,10 @@
 #include "engine/Template.h"
 #include "engine/TrailRenderer.h"
 #include "game/core/AppManager.h"
-#include "tests/game/GameWorld.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/drawing/TrailDraw.h"
+#include "tests/game/GameWorld.h"
 
 using engine::Vec2;
 
@@ -26,7 +26,8 @@ struct Trail : ::testing::Test, GameWorld {
     Trail() : GameWorld(Options{.shippedAssets = true}) {}
     void SetUp() override {
         events.Init();
-        auto* object = engine::Template::Load("prefabs/Trail.json")->Instantiate(engine.ActiveScene(), nullptr, &container);
+        auto* object =
+            engine::Template::Load("prefabs/Trail.json")->Instantiate(engine.ActiveScene(), nullptr, &container);
         draw = object->GetComponent<TrailDraw>();
         trail = object->GetComponent<engine::TrailRenderer>();
         ASSERT_NE(draw, nullptr);

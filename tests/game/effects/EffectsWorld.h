@@ -56,11 +56,12 @@ struct EffectsWorld : GameWorld {
 
     void Effect(const std::string& name, const std::string& templateJson) { Write("fx/" + name + ".json", templateJson); }
 
-    // The pool over the folder fx/, bound in the container.
-    PoolEffects::EffectManager& StartPool() {
+    // The pool over the folder fx/ (and the mini-game's folder, when given), bound in the container.
+    PoolEffects::EffectManager& StartPool(const std::string& minigamePath = "") {
         pool = &engine.ActiveScene().CreateObject("PoolEffects").AddComponent<PoolEffects::EffectManager>();
         pool->m_effectsProperties = table;
         pool->m_path = "fx/";
+        pool->m_minigamePath = minigamePath;
         pool->InstallBindings(container);
         pool->Init();
         return *pool;
