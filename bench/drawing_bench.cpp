@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
+#include "game/core/AppManager.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
@@ -40,18 +41,20 @@ engine::Image BenchMask(int size) {
 // the origin, as in the game.
 struct Rig {
     engine::Engine engine;
-    EventManager events;
-    DataManager data;
-    ConfigManager config;
+    AppManagerInstaller managers; // a private composition: every core manager with its defaults
+    engine::Container container;
+    EventManager& events;
+    DataManager& data;
     Drawable* canvas = nullptr;
     GameManager* judge = nullptr;
     engine::Image mask;
     int size;
 
-    explicit Rig(int canvasSize) : size(canvasSize) {
+    explicit Rig(int canvasSize)
+        : events(Compose(managers, container)), data(*managers.m_dataManager), size(canvasSize) {
         auto& scene = engine.ActiveScene();
         scene.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = 10;
-        auto parts = MakeJudgeRig(scene, events, data, config, size, size / 10.f);
+        auto parts = MakeJudgeRig(scene, container, size, size / 10.f);
         canvas = parts.canvas;
         judge = parts.judge;
         judge->drawableSize = size;
@@ -63,6 +66,11 @@ struct Rig {
         std::vector<Vec2> hints;
         for (int i = 1; i <= 8; ++i) hints.push_back({size * i / 9.f, size / 2.f});
         judge->SetHintPositions(std::move(hints));
+    }
+    static EventManager& Compose(AppManagerInstaller& managers, engine::Container& container) {
+        managers.MakeMissing(AppManagerInstaller::Parts::Core);
+        managers.InstallBindings(container);
+        return *managers.m_eventManager;
     }
     Vec2 World(Vec2 pixel) const { return (pixel - Vec2(size / 2.f, size / 2.f)) / (size / 10.f); }
 };

@@ -1,5 +1,7 @@
 #include "game/core/AppManager.h"
 
+#include <type_traits>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -12,13 +14,14 @@
 #include "game/effects/VibrationManager.h"
 #include "game/levels/ForkManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/MaterialFix.h"
 #include "game/levels/OpenNewLevelsManager.h"
 #include "game/levels/RateUsManager.h"
 #include "game/modes/bonus/BonusLevelManager.h"
+#include "game/modes/bonus/BonusPacksManager.h"
 #include "game/modes/challenge/ChallengeLevelManager.h"
 #include "game/modes/challenge/ChallengeModeManager.h"
 #include "game/modes/challenge/ChallengeUnlockManager.h"
-#include "game/levels/MaterialFix.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/ConnectionManager.h"
 #include "game/publisher/TalloController.h"
@@ -52,35 +55,15 @@ constexpr const char* kApplicationAsset = "config/Application.json";
 void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store) {
     m_eventManager = store.Ref<EventManager>(j, "m_eventManager");
     m_configManager = store.Ref<ConfigManager>(j, "m_configManager");
-    if (!m_eventManager) m_eventManager = std::make_shared<EventManager>();
-    if (!m_configManager) m_configManager = std::make_shared<ConfigManager>();
     m_dataManager = store.Ref<DataManager>(j, "m_dataManager");
-    if (!m_dataManager) m_dataManager = std::make_shared<DataManager>();
-    if (!m_dataManager->eventManager) m_dataManager->eventManager = m_eventManager.get();
-    if (!m_dataManager->configManager) m_dataManager->configManager = m_configManager.get();
     m_levelManager = store.Ref<LevelManager>(j, "m_levelManager");
-    if (!m_levelManager) m_levelManager = std::make_shared<LevelManager>();
-    if (!m_levelManager->m_events) m_levelManager->m_events = m_eventManager.get();
-    if (!m_levelManager->m_configManager) m_levelManager->m_configManager = m_configManager.get();
     m_connectionManager = store.Ref<ConnectionManager>(j, "m_connectionManager");
-    if (!m_connectionManager) m_connectionManager = std::make_shared<ConnectionManager>();
-    if (!m_connectionManager->m_events) m_connectionManager->m_events = m_eventManager.get();
     m_talloController = store.Ref<TalloController>(j, "m_talloController");
-    if (!m_talloController) m_talloController = std::make_shared<TalloController>();
-    if (!m_talloController->m_eventManager) m_talloController->m_eventManager = m_eventManager.get();
-    if (!m_talloController->m_configs) m_talloController->m_configs = m_configManager.get();
     m_analyticsManager = store.Ref<AnalyticsManager>(j, "m_analyticsManager");
-    if (!m_analyticsManager) m_analyticsManager = std::make_shared<AnalyticsManager>();
-    if (!m_analyticsManager->m_eventManager) m_analyticsManager->m_eventManager = m_eventManager.get();
-    if (!m_analyticsManager->m_dataManager) m_analyticsManager->m_dataManager = m_dataManager.get();
     m_uiManager = store.Ref<UiManager>(j, "m_uiManager");
-    if (!m_uiManager) m_uiManager = std::make_shared<UiManager>();
     m_materialFix = store.Ref<MaterialFix>(j, "m_materialFix");
-    if (!m_materialFix) m_materialFix = std::make_shared<MaterialFix>();
-    if (!m_materialFix->m_events) m_materialFix->m_events = m_eventManager.get();
-    if (!m_materialFix->m_data) m_materialFix->m_data = m_dataManager.get();
-    // The modes and the after-level flow name their references in their own assets;
-    // one whose asset cannot be read is left out, and the game goes on without it.
+    // The modes and the after-level flow: one whose asset cannot be read is left
+    // out, and the game goes on without it.
     m_forkManager = store.OptionalRef<ForkManager>(j, "m_forkManager");
     m_openNewLevelsManager = store.OptionalRef<OpenNewLevelsManager>(j, "m_openNewLevelsManager");
     m_challengeModeManager = store.OptionalRef<Challenge::ChallengeModeManager>(j, "m_challengeModeManager");
@@ -88,37 +71,74 @@ void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store
     m_challengeUnlockManager = store.OptionalRef<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager");
     m_rateUsManager = store.OptionalRef<RateUsManager>(j, "m_rateUsManager");
     m_bonusLevelManager = store.OptionalRef<BonusLevelManager>(j, "m_bonusLevelManager");
-    // When the asset is loaded, the event bus reads the configuration for its default mode.
-    m_eventManager->m_config = m_configManager.get();
+    m_bonusPacksManager = store.OptionalRef<BonusPacksManager>(j, "m_bonusPacksManager");
+}
+
+namespace {
+
+template <typename T>
+void MakeIfMissing(std::shared_ptr<T>& manager) {
+    if (!manager) manager = std::make_shared<T>();
+}
+
+// Bound to its own type; one that has references is queued to take them.
+template <typename T>
+void Install(engine::Container& c, const std::shared_ptr<T>& manager) {
+    if (!manager) return;
+    c.Bind<T>(manager.get());
+    if constexpr (std::is_base_of_v<engine::Injectable, T>) c.QueueForInjection(manager.get());
+}
+
+} // namespace
+
+void AppManagerInstaller::MakeMissing(Parts parts) {
+    MakeIfMissing(m_eventManager);
+    MakeIfMissing(m_configManager);
+    MakeIfMissing(m_dataManager);
+    MakeIfMissing(m_levelManager);
+    MakeIfMissing(m_connectionManager);
+    MakeIfMissing(m_talloController);
+    MakeIfMissing(m_analyticsManager);
+    MakeIfMissing(m_uiManager);
+    MakeIfMissing(m_materialFix);
+    MakeIfMissing(m_vibrationManager);
+    MakeIfMissing(m_soundManager);
+    MakeIfMissing(m_effectManager);
+    if (parts != Parts::Every) return;
+    MakeIfMissing(m_forkManager);
+    MakeIfMissing(m_openNewLevelsManager);
+    MakeIfMissing(m_challengeModeManager);
+    MakeIfMissing(m_challengeLevelManager);
+    MakeIfMissing(m_challengeUnlockManager);
+    MakeIfMissing(m_rateUsManager);
+    MakeIfMissing(m_bonusLevelManager);
+    MakeIfMissing(m_bonusPacksManager);
 }
 
 void AppManagerInstaller::InstallBindings(engine::Container& c) {
     c.Bind<AppManagerInstaller>(this);
-    // In the order of Managers: bind each to its own type, then queue it for injection.
-    c.Bind<EventManager>(m_eventManager.get());
-    c.Bind<LevelManager>(m_levelManager.get());
-    m_levelManager->container = &c;
-    c.Bind<ConfigManager>(m_configManager.get());
-    c.Bind<DataManager>(m_dataManager.get());
-    if (m_forkManager) c.Bind<ForkManager>(m_forkManager.get());
-    if (m_openNewLevelsManager) {
-        c.Bind<OpenNewLevelsManager>(m_openNewLevelsManager.get());
-        m_openNewLevelsManager->container = &c;
-    }
-    if (m_challengeModeManager) c.Bind<Challenge::ChallengeModeManager>(m_challengeModeManager.get());
-    if (m_challengeLevelManager) {
-        c.Bind<Challenge::ChallengeLevelManager>(m_challengeLevelManager.get());
-        m_challengeLevelManager->container = &c;
-    }
-    if (m_challengeUnlockManager) c.Bind<Challenge::ChallengeUnlockManager>(m_challengeUnlockManager.get());
-    c.Bind<ConnectionManager>(m_connectionManager.get());
-    c.Bind<TalloController>(m_talloController.get());
-    c.Bind<AnalyticsManager>(m_analyticsManager.get());
-    if (m_rateUsManager) c.Bind<RateUsManager>(m_rateUsManager.get());
-    if (m_bonusLevelManager) c.Bind<BonusLevelManager>(m_bonusLevelManager.get());
-    c.Bind<UiManager>(m_uiManager.get());
-    c.QueueForInjection(m_uiManager.get());
-    c.Bind<MaterialFix>(m_materialFix.get());
+    Install(c, m_eventManager);
+    Install(c, m_levelManager);
+    Install(c, m_configManager);
+    Install(c, m_dataManager);
+    Install(c, m_forkManager);
+    Install(c, m_openNewLevelsManager);
+    Install(c, m_challengeModeManager);
+    Install(c, m_challengeLevelManager);
+    Install(c, m_challengeUnlockManager);
+    Install(c, m_connectionManager);
+    Install(c, m_talloController);
+    Install(c, m_analyticsManager);
+    Install(c, m_rateUsManager);
+    Install(c, m_bonusLevelManager);
+    Install(c, m_bonusPacksManager);
+    Install(c, m_uiManager);
+    Install(c, m_materialFix);
+    Install(c, m_vibrationManager);
+    Install(c, m_soundManager);
+    // The game's effects take the pooled effects of the scene, so they take their
+    // references when they start (AppManager::StartEffects), not here.
+    c.Bind<EffectManager>(m_effectManager.get());
     c.InjectQueued();
 }
 
@@ -128,17 +148,19 @@ engine::ConfigStore& ProjectContext::Store() {
     return *ctx.store;
 }
 
-engine::Container& ProjectContext::Container() {
+engine::Container& ProjectContext::Compose(AppManagerInstaller::Parts parts) {
     auto& ctx = Ctx();
     if (!ctx.container) {
         ctx.container = std::make_unique<engine::Container>();
-        ctx.installer = Store().Get<AppManagerInstaller>(kInstallerAsset);
         // An installer asset that cannot be read still composes the core managers, with defaults.
-        if (!ctx.installer->m_eventManager) ctx.installer->Load(engine::Json::object(), Store());
+        ctx.installer = Store().Get<AppManagerInstaller>(kInstallerAsset);
+        ctx.installer->MakeMissing(parts);
         ctx.installer->InstallBindings(*ctx.container);
     }
     return *ctx.container;
 }
+
+engine::Container& ProjectContext::Container() { return Compose(AppManagerInstaller::Parts::Core); }
 
 AppManagerInstaller& ProjectContext::Installer() {
     Container();
@@ -158,73 +180,100 @@ void AppManager::Load(const engine::Json& j, engine::ConfigStore&) {
 
 AppManager* AppManager::OnLoad() {
     auto& container = ProjectContext::Container();
-    // A copy of the authored asset, with the managers filled in from the container.
+    // A copy of the authored asset, started over the installed managers.
     auto app = std::make_shared<AppManager>(*ProjectContext::Store().Get<AppManager>(kApplicationAsset));
-    app->m_container = &container;
-    app->m_eventManager = container.Resolve<EventManager>();
-    app->m_configManager = container.Resolve<ConfigManager>();
-    app->m_dataManager = container.Resolve<DataManager>();
-    app->m_levelManager = container.Resolve<LevelManager>();
-    app->m_materialFix = container.Resolve<MaterialFix>();
-    app->m_connectionManager = container.Resolve<ConnectionManager>();
-    app->m_talloController = container.Resolve<TalloController>();
-    app->m_analyticsManager = container.Resolve<AnalyticsManager>();
-    app->m_forkManager = container.Resolve<ForkManager>();
-    app->m_openNewLevelsManager = container.Resolve<OpenNewLevelsManager>();
-    app->m_challengeModeManager = container.Resolve<Challenge::ChallengeModeManager>();
-    app->m_challengeLevelManager = container.Resolve<Challenge::ChallengeLevelManager>();
-    app->m_challengeUnlockManager = container.Resolve<Challenge::ChallengeUnlockManager>();
-    app->m_rateUsManager = container.Resolve<RateUsManager>();
-    app->m_bonusLevelManager = container.Resolve<BonusLevelManager>();
     Ctx().app = app;
-    app->Init();
+    app->Init(ProjectContext::Installer(), container);
     return app.get();
 }
 
-void AppManager::Init() {
+void AppManager::Init(AppManagerInstaller& managers, engine::Container& container) {
+    m = &managers;
+    m_container = &container;
+    ConfigureEngine();
+    StartProgress();
+    StartScreens();
+    StartFeedback();
+    StartLevels();
+    StartJudge();
+    StartChallenges();
+    StartEffects();
+    StartAfterLevelFlow();
+    StartPublisher();
+    StartBonusAndMaterials();
+    m->m_eventManager->OnGameStarted.Raise();
+}
+
+void AppManager::ConfigureEngine() {
     auto& engine = engine::Engine::Get();
-    engine.SetTargetFrameRate(m_frameRate);                               // 1
-    engine.FocusChanged.Subscribe(this, &AppManager::OnFocusChanged);     // 2
-    engine.Input().SetMultiTouch(false);                                  // 3
-    m_eventManager->Init();                                               // 4
-    m_dataManager->Init();                                                // 5
-    uiManager = std::make_shared<UiManager>();                            // 6
-    if (m_container) m_container->InjectInto(*uiManager);
-    uiManager->Init(m_eventManager, m_configManager);
-    vibrationManager = std::make_shared<VibrationManager>();              // 7
-    vibrationManager->Init(m_eventManager, m_dataManager);
-    soundManager = std::make_shared<SoundManager>();                      // 8
-    soundManager->Init(m_eventManager, m_dataManager, m_configManager->m_sounds.get());
-    levelManager = m_levelManager;                                         // 9
-    levelManager->Init(m_dataManager);
-    if (m_rateUsManager) m_rateUsManager->Init();                        // 10
-    if (m_gameManagerPrefab) {                                            // 11
-        auto* judge = m_gameManagerPrefab->Instantiate(engine.ActiveScene(), nullptr, m_container);
-        gameManager = judge->GetComponent<GameManager>();
-        if (gameManager) gameManager->Init();
-    }
-    if (m_challengeModeManager) m_challengeModeManager->Init();          // 12
-    if (m_challengeLevelManager) m_challengeLevelManager->Init();        // 12
-    if (m_challengeUnlockManager) m_challengeUnlockManager->Init();      // 12
-    effectManager = std::make_shared<EffectManager>();                    // 13
-    if (m_container) m_container->InjectInto(*effectManager);
-    effectManager->Init(m_eventManager, m_dataManager, m_configManager->m_effects.get());
-    if (m_forkManager) m_forkManager->Init();                            // 14
-    if (m_openNewLevelsManager) m_openNewLevelsManager->Init();          // 14
-    m_connectionManager->Init();                                          // 14
-    m_talloController->Init();                                            // 14
-    m_analyticsManager->Init();                                           // 14
-    if (m_bonusLevelManager) m_bonusLevelManager->Init();                // 14
-    m_materialFix->Init();                                                // 14, last
-    // 15 the addressable anchor load
-    m_eventManager->OnGameStarted.Raise();                                // 16
+    engine.SetTargetFrameRate(m_frameRate);
+    engine.FocusChanged.Subscribe(this, &AppManager::OnFocusChanged);
+    engine.Input().SetMultiTouch(false);
+}
+
+// The event bus, then the saved progress that raises on it.
+void AppManager::StartProgress() {
+    m->m_eventManager->Init();
+    m->m_dataManager->Init();
+}
+
+void AppManager::StartScreens() { m->m_uiManager->Init(m->m_eventManager.get(), m->m_configManager.get()); }
+
+// Haptics and sounds.
+void AppManager::StartFeedback() {
+    m->m_vibrationManager->Init(m->m_eventManager.get(), m->m_dataManager.get());
+    m->m_soundManager->Init(m->m_eventManager.get(), m->m_dataManager.get(),
+                            m->m_configManager->m_sounds.get());
+}
+
+void AppManager::StartLevels() {
+    m->m_levelManager->Init(m->m_dataManager.get());
+    if (m->m_rateUsManager) m->m_rateUsManager->Init();
+}
+
+// The judge lives in the scene, made from its template.
+void AppManager::StartJudge() {
+    if (!m_gameManagerPrefab) return;
+    auto* judge = m_gameManagerPrefab->Instantiate(engine::Engine::Get().ActiveScene(), nullptr, m_container);
+    gameManager = judge->GetComponent<GameManager>();
+    if (gameManager) gameManager->Init();
+}
+
+void AppManager::StartChallenges() {
+    if (m->m_challengeModeManager) m->m_challengeModeManager->Init();
+    if (m->m_challengeLevelManager) m->m_challengeLevelManager->Init();
+    if (m->m_challengeUnlockManager) m->m_challengeUnlockManager->Init();
+}
+
+void AppManager::StartEffects() {
+    m_container->InjectInto(*m->m_effectManager);
+    m->m_effectManager->Init(m->m_eventManager.get(), m->m_dataManager.get(),
+                             m->m_configManager->m_effects.get());
+}
+
+// What follows a level: the fork between the next level and the offers, and the offer of new levels.
+void AppManager::StartAfterLevelFlow() {
+    if (m->m_forkManager) m->m_forkManager->Init();
+    if (m->m_openNewLevelsManager) m->m_openNewLevelsManager->Init();
+}
+
+void AppManager::StartPublisher() {
+    m->m_connectionManager->Init();
+    m->m_talloController->Init();
+    m->m_analyticsManager->Init();
+}
+
+// The material fix goes last: on a level's start it runs after every other handler.
+void AppManager::StartBonusAndMaterials() {
+    if (m->m_bonusLevelManager) m->m_bonusLevelManager->Init();
+    m->m_materialFix->Init();
 }
 
 void AppManager::OnFocusChanged(bool isFocused) {
     if (isFocused)
-        m_eventManager->FocusGained.Raise();
+        m->m_eventManager->FocusGained.Raise();
     else
-        m_eventManager->FocusLost.Raise();
+        m->m_eventManager->FocusLost.Raise();
 }
 
 // ---- Scenes ----

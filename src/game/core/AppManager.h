@@ -1,7 +1,7 @@
 #pragma once
-// Start-up and composition: the installer binds every manager asset by type in
-// the project-wide container; the application asset initialises them in a fixed
-// order, which is also the order of their event handlers.
+// Start-up and composition: the installer makes every manager and binds it by type
+// in the project-wide container, where each takes its references; the application
+// asset starts them in a fixed order, which is also the order of their event handlers.
 #include <memory>
 #include <string>
 
@@ -23,6 +23,7 @@ class ForkManager;
 class OpenNewLevelsManager;
 class RateUsManager;
 class BonusLevelManager;
+class BonusPacksManager;
 namespace Challenge {
 class ChallengeModeManager;
 class ChallengeLevelManager;
@@ -37,6 +38,7 @@ namespace engine {
 class Template;
 }
 
+// Creates the managers and orders them; each takes its own references in its Inject.
 class AppManagerInstaller {
 public:
     std::shared_ptr<EventManager> m_eventManager;
@@ -54,16 +56,32 @@ public:
     std::shared_ptr<Challenge::ChallengeUnlockManager> m_challengeUnlockManager;
     std::shared_ptr<RateUsManager> m_rateUsManager;
     std::shared_ptr<BonusLevelManager> m_bonusLevelManager;
+    std::shared_ptr<BonusPacksManager> m_bonusPacksManager;
     std::shared_ptr<UiManager> m_uiManager;
+    // Made in code: they have no settings of their own.
+    std::shared_ptr<VibrationManager> m_vibrationManager;
+    std::shared_ptr<SoundManager> m_soundManager;
+    std::shared_ptr<EffectManager> m_effectManager;
+
+    // Which managers a composition without an asset for them still makes.
+    enum class Parts {
+        Core,  // the game: an optional part whose asset cannot be read is left out
+        Every, // a test world over an empty asset folder: every part, with its defaults
+    };
 
     // Loads the manager assets named by the installer asset.
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Makes, with its defaults, each manager of these parts that the asset did not give.
+    void MakeMissing(Parts parts);
+    // Binds each manager to its own type, then lets each take its references.
     void InstallBindings(engine::Container& container);
 };
 
 // The project-wide container and the assets behind it, built on first use.
 class ProjectContext {
 public:
+    // Composes the managers over the current asset folders (a no-op once composed).
+    static engine::Container& Compose(AppManagerInstaller::Parts parts);
     static engine::Container& Container();
     static AppManagerInstaller& Installer();
     static engine::ConfigStore& Store();
@@ -74,36 +92,33 @@ public:
 class AppManager : public engine::Trackable {
 public:
     int m_frameRate = 30;
-    EventManager* m_eventManager = nullptr;
-    ConfigManager* m_configManager = nullptr;
-    DataManager* m_dataManager = nullptr;
-    LevelManager* m_levelManager = nullptr;
-    LevelManager* levelManager = nullptr;
-    MaterialFix* m_materialFix = nullptr;
-    ConnectionManager* m_connectionManager = nullptr;
-    TalloController* m_talloController = nullptr;
-    AnalyticsManager* m_analyticsManager = nullptr;
-    ForkManager* m_forkManager = nullptr;
-    OpenNewLevelsManager* m_openNewLevelsManager = nullptr;
-    Challenge::ChallengeModeManager* m_challengeModeManager = nullptr;
-    Challenge::ChallengeLevelManager* m_challengeLevelManager = nullptr;
-    Challenge::ChallengeUnlockManager* m_challengeUnlockManager = nullptr;
-    RateUsManager* m_rateUsManager = nullptr;
-    BonusLevelManager* m_bonusLevelManager = nullptr;
     // The template whose root carries the judge.
     std::shared_ptr<engine::Template> m_gameManagerPrefab;
-    engine::Container* m_container = nullptr;
     GameManager* gameManager = nullptr;
-    std::shared_ptr<UiManager> uiManager;
-    std::shared_ptr<VibrationManager> vibrationManager;
-    std::shared_ptr<SoundManager> soundManager;
-    std::shared_ptr<EffectManager> effectManager;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
-    // Creates the application asset from the resource "Application" and initialises it.
+    // Creates the application asset from the resource "Application" and starts the game.
     static AppManager* OnLoad();
-    void Init();
+    // Starts the installed managers; their order is also the order of their event handlers.
+    void Init(AppManagerInstaller& managers, engine::Container& container);
     void OnFocusChanged(bool isFocused);
+    const AppManagerInstaller& Managers() const { return *m; }
+
+private:
+    void ConfigureEngine();
+    void StartProgress();
+    void StartScreens();
+    void StartFeedback();
+    void StartLevels();
+    void StartJudge();
+    void StartChallenges();
+    void StartEffects();
+    void StartAfterLevelFlow();
+    void StartPublisher();
+    void StartBonusAndMaterials();
+
+    AppManagerInstaller* m = nullptr;
+    engine::Container* m_container = nullptr;
 };
 
 // Loading scene: waits for the SDK, then loads the scene "Game" once.

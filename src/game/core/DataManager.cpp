@@ -226,3 +226,8 @@ bool DataManager::IsChallengeUnlocked(int challengeIndex) const {
     if (challengeIndex < 0 || static_cast<size_t>(challengeIndex) >= challenges.size()) return false;
     return LevelNumber() >= challenges[static_cast<size_t>(challengeIndex)].m_unlockLevel;
 }
+
+void DataManager::Inject(engine::Container& c) {
+    eventManager = c.Resolve<EventManager>();
+    configManager = c.Resolve<ConfigManager>();
+}

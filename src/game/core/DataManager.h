@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 #include "game/core/EndType.h"
 #include "game/core/GameMode.h"
@@ -16,7 +17,7 @@ class EventManager;
 class ConfigManager;
 class ChallengeSequence;
 
-class DataManager : public engine::Trackable {
+class DataManager : public engine::Trackable, public engine::Injectable {
 public:
     EventManager* eventManager = nullptr;
     ConfigManager* configManager = nullptr;
@@ -36,6 +37,8 @@ public:
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
     // Resets the in-memory state and subscribes; once, right after the event bus.
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     // ---- Persisted ----

@@ -32,3 +32,7 @@ void EventManager::FinishLevel() {
     CurrentGameEvents->OnLevelFinished.Raise();
     CurrentGameEvents->AfterLevelFinished.Raise();
 }
+
+void EventManager::Inject(engine::Container& c) {
+    m_config = c.Resolve<ConfigManager>();
+}

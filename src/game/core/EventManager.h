@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
@@ -26,7 +27,7 @@ class AsyncOperation;
 class TemplateLoad;
 }
 
-class EventManager : public engine::Trackable {
+class EventManager : public engine::Trackable, public engine::Injectable {
 public:
     template <typename... A>
     using Event = engine::Event<A...>;
@@ -157,6 +158,8 @@ public:
     Event<> VideoCompleted;
 
     void Load(const nlohmann::json&, engine::ConfigStore&) {}
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
     void SwitchGameMode(GameMode mode);
     void FinishLevel();

@@ -133,3 +133,14 @@ void ForkManager::StartFork() {
 }
 
 void ForkManager::ClearMemory() { engine::Resources::UnloadUnused(); }
+
+void ForkManager::Inject(engine::Container& c) {
+    eventManager = c.Resolve<EventManager>();
+    m_dataManager = c.Resolve<DataManager>();
+    m_configManager = c.Resolve<ConfigManager>();
+    m_bonusLevelManager = c.Resolve<BonusLevelManager>();
+    openNewLevelsManager = c.Resolve<OpenNewLevelsManager>();
+    m_challengeUnlockManager = c.Resolve<Challenge::ChallengeUnlockManager>();
+    m_bonusPacksManager = c.Resolve<BonusPacksManager>();
+    m_talloController = c.Resolve<TalloController>();
+}

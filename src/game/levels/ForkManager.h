@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 
 class EventManager;
@@ -25,7 +26,7 @@ namespace Challenge {
 class ChallengeUnlockManager;
 }
 
-class ForkManager : public engine::Trackable {
+class ForkManager : public engine::Trackable, public engine::Injectable {
 public:
     static constexpr const char* InterstitialPlacement = "ad_interstitial_complete";
 
@@ -49,6 +50,8 @@ public:
     bool firstFork = true; // the normal mode has not been entered yet in this run
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     void OnLevelFinished();

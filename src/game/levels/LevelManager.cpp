@@ -258,3 +258,9 @@ void LevelUtils::DestroyLevel(const LevelData& level, bool release) {
     }
     if (release && level.config) level.config->Release();
 }
+
+void LevelManager::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+    m_configManager = c.Resolve<ConfigManager>();
+    container = &c;
+}

@@ -15,7 +15,7 @@ class EventManager;
 class ConfigManager;
 class DataManager;
 
-class LevelManager : public engine::Trackable {
+class LevelManager : public engine::Trackable, public engine::Injectable {
 public:
     EventManager* m_events = nullptr;
     ConfigManager* m_configManager = nullptr;
@@ -25,6 +25,8 @@ public:
     bool endlessGame = false;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init(DataManager* dataManager);
 
     void LoadFirstLevel();

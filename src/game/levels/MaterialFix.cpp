@@ -44,3 +44,8 @@ void MaterialFix::Unsubscribe() {
     m_events->NormalGameEvents->OnLevelStarted.Unsubscribe(this, &MaterialFix::FixLevel);
     m_events->ChallengeGameEvents->OnLevelStarted.Unsubscribe(this, &MaterialFix::FixLevel);
 }
+
+void MaterialFix::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+    m_data = c.Resolve<DataManager>();
+}

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 #include "engine/Material.h"
 
 class EventManager;
 class DataManager;
 
-class MaterialFix : public engine::Trackable {
+class MaterialFix : public engine::Trackable, public engine::Injectable {
 public:
     EventManager* m_events = nullptr;
     DataManager* m_data = nullptr;
@@ -22,6 +23,8 @@ public:
     std::map<std::string, std::shared_ptr<const engine::Material>> materialsByName;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
     void FixLevel();
     void Unsubscribe();

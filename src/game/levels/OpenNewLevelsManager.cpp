@@ -85,3 +85,11 @@ void OpenNewLevelsManager::DestroyPrefab() {
     openLevelsPrefab = nullptr;
     openNewLevelsUiController = nullptr;
 }
+
+void OpenNewLevelsManager::Inject(engine::Container& c) {
+    config = c.Resolve<ConfigManager>();
+    eventManager = c.Resolve<EventManager>();
+    m_dataManager = c.Resolve<DataManager>();
+    m_levelManager = c.Resolve<LevelManager>();
+    container = &c;
+}

@@ -14,7 +14,7 @@ class LevelManager;
 class NewLevelsOffer;
 class OpenNewLevelsConfig;
 
-class OpenNewLevelsManager : public engine::Trackable {
+class OpenNewLevelsManager : public engine::Trackable, public engine::Injectable {
 public:
     ConfigManager* config = nullptr;
     EventManager* eventManager = nullptr;
@@ -23,6 +23,8 @@ public:
     engine::Container* container = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     int OpenNewLevelsPeriod() const;

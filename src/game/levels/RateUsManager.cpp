@@ -34,3 +34,9 @@ void RateUsManager::Unsubscribe() {
     m_events->NormalGameEvents->BeforeLevelFinished.Unsubscribe(this, &RateUsManager::Unsubscribe);
     armed = false;
 }
+
+void RateUsManager::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+    m_data = c.Resolve<DataManager>();
+    m_talloController = c.Resolve<TalloController>();
+}

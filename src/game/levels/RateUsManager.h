@@ -2,13 +2,14 @@
 // The rate prompt at one shown level number: armed when that level starts, asked
 // for at its first good line, disarmed when asked or when the level finishes.
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 
 class EventManager;
 class DataManager;
 class TalloController;
 
-class RateUsManager : public engine::Trackable {
+class RateUsManager : public engine::Trackable, public engine::Injectable {
 public:
     EventManager* m_events = nullptr;
     DataManager* m_data = nullptr;
@@ -16,6 +17,8 @@ public:
     int m_rateUsLevel = 4;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
     void OnLevelStarted();
     void ShowRateUs();

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/levels/LevelManager.h"
 #include "sdk/Tallo.h"
 
 namespace {
@@ -105,3 +106,9 @@ void AnalyticsManager::OnVideoStarted() { videoStartTime = Now(); }
 void AnalyticsManager::OnVideoCompleted() { videoDuration += Now() - videoStartTime; }
 void AnalyticsManager::OnFocusGained() { unfocusedDuration += Now() - unfocusedStartTime; }
 void AnalyticsManager::OnFocusLost() { unfocusedStartTime = Now(); }
+
+void AnalyticsManager::Inject(engine::Container& c) {
+    m_eventManager = c.Resolve<EventManager>();
+    m_dataManager = c.Resolve<DataManager>();
+    m_levelManager = c.Resolve<LevelManager>();
+}

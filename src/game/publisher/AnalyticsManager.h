@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 
 class EventManager;
 class DataManager;
 class LevelManager;
 
-class AnalyticsManager : public engine::Trackable {
+class AnalyticsManager : public engine::Trackable, public engine::Injectable {
 public:
     static constexpr const char* EVENT_NAME = "level_config";
     static constexpr const char* EVENT_COMPLETED = "completed";
@@ -32,6 +33,8 @@ public:
     LevelManager* m_levelManager = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     int Level() const { return level; }

@@ -98,3 +98,7 @@ engine::Coroutine ConnectionManager::ConnectionChecker::PingCoroutine(std::strin
     }
     callback(echo->RoundTrip() > 0 || HasInternetReachability());
 }
+
+void ConnectionManager::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+}

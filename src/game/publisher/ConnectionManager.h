@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
@@ -15,7 +16,7 @@ namespace Animations {
 class Routine;
 }
 
-class ConnectionManager : public engine::Trackable {
+class ConnectionManager : public engine::Trackable, public engine::Injectable {
 public:
     // Runs the pings; private to the manager in spirit, reachable for tests.
     class ConnectionChecker : public engine::Component {
@@ -38,6 +39,8 @@ public:
     EventManager* m_events = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
     void Ping();
     void OnPingFinished(bool success);

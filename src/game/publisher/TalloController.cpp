@@ -143,3 +143,8 @@ void TalloController::HideBanner() {
 void TalloController::ShowBanner() {
     if (--bannerHideCount == 0) Tallo::showBanner();
 }
+
+void TalloController::Inject(engine::Container& c) {
+    m_eventManager = c.Resolve<EventManager>();
+    m_configs = c.Resolve<ConfigManager>();
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -19,7 +20,7 @@ class EventManager;
 class ConfigManager;
 class CoroutineOwner;
 
-class TalloController : public engine::Trackable {
+class TalloController : public engine::Trackable, public engine::Injectable {
 public:
     class AwaitingReward {
     public:
@@ -39,6 +40,8 @@ public:
     ConfigManager* m_configs = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     // callback(true) once when the reward is earned, callback(false) otherwise;

@@ -2,10 +2,11 @@
 
 #include "game/core/ConfigManager.h"
 #include "sdk/Tallo.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
-struct RemoteSwitches : ::testing::Test {
-    void TearDown() override { Tallo::Reset(); }
+// The world owns the remote switches: none are set when a test starts.
+struct RemoteSwitches : ::testing::Test, GameWorld {
     static void Set(const TalloGameConfig& c) { Tallo::SetGameConfigForTesting(c); }
 };
 } // namespace
@@ -31,7 +32,6 @@ TEST_F(RemoteSwitches, RewardedReplayCountTable) {
 }
 
 TEST_F(RemoteSwitches, DefaultsHoldWithoutRemoteValues) {
-    Tallo::Reset();
     ConfigManager config;
     EXPECT_FALSE(config.CanChallenge());
     EXPECT_EQ(ConfigManager::Remote().gameplay_challenge_hide, 1);

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/PrefStore.h"
 #include "game/core/AppManager.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
@@ -18,27 +15,21 @@
 #include "game/levels/LevelConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "sdk/Tallo.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
 constexpr int kStartingCoins = 150;
 
-struct Progress : ::testing::Test {
-    engine::ScopedPrefStore prefs; // a fresh, empty store per test
-    EventManager events;
-    ConfigManager config;
-    DataManager data;
+// A fresh, empty store per test.
+struct Progress : ::testing::Test, GameWorld {
     engine::Trackable owner;
     std::vector<std::string> seen;
 
     void SetUp() override {
-        engine::Log::Clear();
         config.coinsConfig = std::make_shared<CoinsConfig>();
         config.coinsConfig->m_startingCoins = kStartingCoins;
-        data.eventManager = &events;
-        data.configManager = &config;
     }
-    void TearDown() override { Tallo::Reset(); }
 
     void RecordCoinEvents() {
         events.OnCoinsUpdated.Subscribe(owner, [this](int o, int n) {
@@ -237,8 +228,7 @@ TEST_F(Progress, AbsurdStoredValuesAreReadClampedWithOneWarning) {
     };
     for (const auto& c : cases) {
         DataManager fresh;
-        fresh.eventManager = &events;
-        fresh.configManager = &config;
+        fresh.Inject(container);
         engine::Log::Clear();
         engine::PrefStore::Current().SetInt(c.key, c.stored);
         const auto read = [&] {
@@ -542,13 +532,10 @@ TEST_F(Progress, CurrentLevelIsCopiedWhole) {
     EXPECT_TRUE(back.IsEmpty());
 }
 
-// The real start-up: the installer's DataManager is bound and initialised at step 5.
+// The real start-up: the installer's DataManager is bound and initialised with the progress.
 TEST(ProgressStartup, StartUpBindsAndInitialisesTheDataManager) {
-    engine::Engine engine;
-    engine::ScopedPrefStore prefs;
-    engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-    ProjectContext::Reset();
-    auto& installer = ProjectContext::Installer();
+    GameWorld world(GameWorld::Options{.shippedAssets = true});
+    auto& installer = world.installer;
     ASSERT_NE(installer.m_dataManager, nullptr);
     EXPECT_EQ(ProjectContext::Container().Resolve<DataManager>(), installer.m_dataManager.get());
     EXPECT_EQ(installer.m_dataManager->eventManager, installer.m_eventManager.get());
@@ -556,9 +543,7 @@ TEST(ProgressStartup, StartUpBindsAndInitialisesTheDataManager) {
     EXPECT_EQ(installer.m_eventManager->AllowDrawing.HandlerCount(), 0u);
 
     AppManager* app = AppManager::OnLoad();
-    EXPECT_EQ(app->m_dataManager, installer.m_dataManager.get());
+    EXPECT_EQ(app->Managers().m_dataManager, installer.m_dataManager);
     installer.m_eventManager->AllowDrawing.Raise();
-    EXPECT_TRUE(app->m_dataManager->IsDrawing);
-    ProjectContext::Reset();
-    Tallo::Reset();
+    EXPECT_TRUE(installer.m_dataManager->IsDrawing);
 }

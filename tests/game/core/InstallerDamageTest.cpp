@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "game/core/AppManager.h"
-#include "tests/engine/TempDir.h"
+#include "game/levels/ForkManager.h"
+#include "tests/game/GameWorld.h"
 
 TEST(InstallerDamage, AManagerWhoseAssetCannotBeReadIsLeftOut) {
     TempDir dir;
@@ -20,16 +20,20 @@ TEST(InstallerDamage, AManagerWhoseAssetCannotBeReadIsLeftOut) {
     std::ofstream(dir.Path() / "config/AppManagerInstaller.json") << installer.dump();
     std::ofstream(dir.Path() / "config/BrokenManager.json") << "{ \"m_eventManager\": ";
     // Searched before the authored assets, as the generated folder is.
-    engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", dir.Str());
-    engine::Log::Clear();
-    ProjectContext::Reset();
+    GameWorld world(GameWorld::Options{.shippedAssets = true, .generatedRoot = dir.Str()});
 
-    auto& composed = ProjectContext::Installer();
+    auto& composed = world.installer;
     EXPECT_EQ(composed.m_challengeModeManager, nullptr);
     EXPECT_EQ(composed.m_bonusLevelManager, nullptr);
     EXPECT_NE(composed.m_challengeLevelManager, nullptr);
     EXPECT_NE(composed.m_eventManager, nullptr);
+    // The after-level flow names the left-out part in its own asset, but takes its
+    // references from what was installed: no stand-in that nobody started.
+    ASSERT_NE(composed.m_forkManager, nullptr);
+    EXPECT_EQ(composed.m_forkManager->m_bonusLevelManager, nullptr);
+    EXPECT_EQ(composed.m_forkManager->m_challengeUnlockManager, composed.m_challengeUnlockManager.get());
+    EXPECT_EQ(composed.m_forkManager->m_bonusPacksManager, composed.m_bonusPacksManager.get());
+    EXPECT_NE(composed.m_bonusPacksManager, nullptr);
     EXPECT_TRUE(engine::Log::Contains("config/NoSuchManager.json"));
     EXPECT_TRUE(engine::Log::Contains("config/BrokenManager.json"));
-    ProjectContext::Reset();
 }

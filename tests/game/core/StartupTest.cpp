@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
 #include "game/core/AppManager.h"
 #include "game/core/EventManager.h"
 #include "sdk/Tallo.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
-struct Startup : ::testing::Test {
-    engine::Engine engine;
+struct Startup : ::testing::Test, GameWorld {
+    Startup() : GameWorld(Options{.shippedAssets = true}) {}
     void SetUp() override {
-        engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-        ProjectContext::Reset();
-        Tallo::Reset();
         engine.RegisterScene("Loading", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScene>(); });
         engine.RegisterScene("Game", [](engine::Scene& s) { s.CreateObject("LoadGame").AddComponent<LoadGame>(); });
-    }
-    void TearDown() override {
-        ProjectContext::Reset();
-        Tallo::Reset();
     }
 };
 

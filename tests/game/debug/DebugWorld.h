@@ -101,11 +101,6 @@ struct World {
     World() {
         WriteMaskedLevel(w.dir.Path());
         modes_test::World::Remote(modes_test::World::AllOn());
-        w.container.Bind<EventManager>(&w.events);
-        w.container.Bind<ConfigManager>(&w.config);
-        w.container.Bind<DataManager>(&w.data);
-        w.container.Bind<LevelManager>(&w.levels);
-        w.container.Bind<TalloController>(&w.tallo);
         w.engine.ActiveScene().CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
     }
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
@@ -16,16 +15,12 @@
 #include "game/core/AppManager.h"
 #include "game/core/EventManager.h"
 #include "game/debug/DebugUiController.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
-struct ShippedPanel : ::testing::Test {
-    engine::Engine engine;
-    ShippedPanel() {
-        engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-        ProjectContext::Reset();
-    }
-    ~ShippedPanel() override { ProjectContext::Reset(); }
+struct ShippedPanel : ::testing::Test, GameWorld {
+    ShippedPanel() : GameWorld(Options{.shippedAssets = true}) {}
 };
 
 } // namespace

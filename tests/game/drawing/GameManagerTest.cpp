@@ -225,21 +225,16 @@ TEST(JudgeClasses, ClassesAreExactlyColourEquality) {
 // interstitial always ready, for "ad_interstitial_incorrectLine".
 class JudgeAds : public JudgeFixture {
 protected:
-    TempDir sdkData;
-    TalloController ads;
     int interstitials = 0;
 
+    // The judge takes the installed ads facade, started here over the SDK.
     void SetUp() override {
-        Tallo::Reset();
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
-        ads.m_eventManager = &events;
-        ads.m_configs = &config;
-        ads.Init();
+        ASSERT_TRUE(StartSdk());
+        tallo.Init();
         events.VideoStarted.Subscribe(watcher, [this] { ++interstitials; });
         MakeJudge(10);
-        judge->m_tallo = &ads;
+        ASSERT_EQ(judge->m_tallo, &tallo);
     }
-    void TearDown() override { Tallo::Reset(); }
     // Bad lines, each followed by time for a shown interstitial to close.
     void BadLines(int count) {
         for (int i = 0; i < count; ++i) {

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-#include "engine/Assets.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
@@ -14,6 +9,7 @@
 #include "game/drawing/HintConfig.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/effects/pool/EffectManager.h"
+#include "tests/game/GameWorld.h"
 
 using engine::Vec2;
 
@@ -24,12 +20,9 @@ namespace {
 
 // A level with two dots under an inactive parent, a pooled effect for reached
 // dots, and a fade of 0.1 s (three frames).
-class Dots : public ::testing::Test {
+class Dots : public ::testing::Test, protected GameWorld {
 protected:
-    engine::Engine engine;
-    EventManager events;
     HintConfig config;
-    std::filesystem::path dir;
     PoolEffects::EffectManager* effects = nullptr;
     engine::SceneObject* level = nullptr;
     engine::SceneObject* parent = nullptr;
@@ -39,10 +32,7 @@ protected:
     engine::Trackable watcher;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("hint-fx-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "fx");
-        std::ofstream(dir / "fx" / "HintReached.json") << R"({ "components": [ { "type": "HintTestSparkle" } ] })";
-        engine::Assets::SetRoots(dir.string(), "");
+        Write("fx/HintReached.json", R"({ "components": [ { "type": "HintTestSparkle" } ] })");
         auto& scene = engine.ActiveScene();
         effects = &scene.CreateObject("PoolEffects").AddComponent<PoolEffects::EffectManager>();
         effects->m_path = "fx/";
@@ -72,7 +62,6 @@ protected:
         for (auto* d : dots) d->UpdateHintParam(config, &events); // as the hint presenter does at level start
         component->Init(&events);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     void Pen(Vec2 p) { events.CurrentGameEvents->OnPenChange.Raise(p); }
     float Alpha(int i) const { return dots[i]->Renderer()->Alpha(); }

@@ -20,6 +20,7 @@
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
 #include "JudgeRig.h"
+#include "tests/game/GameWorld.h"
 
 struct Px {
     int x, y;
@@ -48,12 +49,8 @@ inline engine::Image MaskFromRows(const std::vector<std::string>& rows) {
     return img;
 }
 
-class JudgeFixture : public ::testing::Test {
+class JudgeFixture : public ::testing::Test, protected GameWorld {
 protected:
-    engine::Engine engine;
-    EventManager events;
-    DataManager data;
-    ConfigManager config;
     GameManager* judge = nullptr;
     Drawable* canvas = nullptr;
     engine::SceneObject* level = nullptr;
@@ -65,7 +62,7 @@ protected:
     // A judge whose canvas is size x size pixels.
     void MakeJudge(int size, int penWidth = 0) {
         canvasSize = size;
-        auto parts = MakeJudgeRig(engine.ActiveScene(), events, data, config, size, 1, penWidth);
+        auto parts = MakeJudgeRig(engine.ActiveScene(), container, size, 1, penWidth);
         judge = parts.judge;
         canvas = parts.canvas;
         for (auto* set : {events.NormalGameEvents.get(), events.ChallengeGameEvents.get()}) {

@@ -17,7 +17,7 @@
 #include "game/effects/pool/EffectManager.h"
 #include "game/ui/screens/LogoUi.h"
 #include "sdk/Tallo.h"
-#include "tests/engine/TempDir.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
@@ -28,35 +28,17 @@ public:
     engine::Vec2 ScreenSize() const override { return size; }
 };
 
-struct ResizedLevel : ::testing::TestWithParam<engine::Vec2> {
-    TempDir dir;
-    std::unique_ptr<engine::Engine> world = std::make_unique<engine::Engine>();
-    engine::Engine& engine = *world;
-    std::unique_ptr<engine::ScopedPrefStore> prefs;
+struct ResizedLevel : ::testing::TestWithParam<engine::Vec2>, GameWorld {
+    ResizedLevel() : GameWorld(Options{.shippedAssets = true}) {}
     ResizableScreen* screen = nullptr;
     int good = 0, bad = 0;
     engine::Trackable owner;
 
     void SetUp() override {
-        engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-        prefs = std::make_unique<engine::ScopedPrefStore>(engine::PrefStore::Open(dir.Str()));
-        ProjectContext::Reset();
-        Tallo::Reset();
         auto platform = std::make_unique<ResizableScreen>();
         screen = platform.get();
         engine.SetPlatform(std::move(platform));
-        engine.RegisterScene("Game", [](engine::Scene& s) {
-            s.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = 10;
-            PoolEffects::EffectManager::CreateInScene(s, ProjectContext::Container(), ProjectContext::Store(),
-                                                      "config/PoolEffects.json");
-            s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
-            s.CreateObject("LoadGame").AddComponent<LoadGame>();
-        });
-    }
-    void TearDown() override {
-        world.reset(); // the scene goes before the managers its components reach
-        ProjectContext::Reset();
-        Tallo::Reset();
+        RegisterGameScene();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
@@ -24,6 +23,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/ui/screens/LogoUi.h"
 #include "sdk/Tallo.h"
+#include "tests/game/GameWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -73,18 +73,10 @@ wait 5
 } // namespace
 
 TEST(ScriptedDrawing, ADragAcrossALevelIsFinishedThenJudgedInTheTrace) {
-    engine::Engine engine;
-    engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-    ProjectContext::Reset();
-    Tallo::Reset();
+    GameWorld world(GameWorld::Options{.shippedAssets = true});
+    auto& engine = world.engine;
     fs::path tracePath = fs::temp_directory_path() / ("drawing-trace-" + std::to_string(::getpid()) + ".jsonl");
-    engine.RegisterScene("Game", [](engine::Scene& s) {
-        s.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = 10;
-        PoolEffects::EffectManager::CreateInScene(s, ProjectContext::Container(), ProjectContext::Store(),
-                                                  "config/PoolEffects.json");
-        s.CreateObject("EventSystem").AddComponent<engine::PointerInputModule>();
-        s.CreateObject("LoadGame").AddComponent<LoadGame>();
-    });
+    world.RegisterGameScene();
     auto& installer = ProjectContext::Installer();
     auto trace = std::make_unique<EventTrace>(*installer.m_eventManager, tracePath.string());
     ASSERT_TRUE(trace->Ok());
@@ -135,6 +127,4 @@ TEST(ScriptedDrawing, ADragAcrossALevelIsFinishedThenJudgedInTheTrace) {
     fs::remove(tracePath);
     EXPECT_EQ(judged, (std::vector<std::string>{"OnLineFinished", "OnLineBad", "OnLineFinished", "OnLineGood"}));
     EXPECT_GT(pixelLines, 20u); // stamped on every frame of both drags
-    ProjectContext::Reset();
-    Tallo::Reset();
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/TrailRenderer.h"
@@ -13,36 +12,28 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/drawing/TrailDraw.h"
+#include "tests/game/GameWorld.h"
 
 using engine::Vec2;
 
 namespace {
 
 // The shipped trail template, over a world without a camera: screen points are world points.
-struct Trail : ::testing::Test {
-    engine::Engine engine;
-    EventManager* events = nullptr;
-    DataManager* data = nullptr;
+struct Trail : ::testing::Test, GameWorld {
     TrailDraw* draw = nullptr;
     engine::TrailRenderer* trail = nullptr;
 
+    Trail() : GameWorld(Options{.shippedAssets = true}) {}
     void SetUp() override {
-        engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-        ProjectContext::Reset();
-        auto& installer = ProjectContext::Installer();
-        events = installer.m_eventManager.get();
-        data = installer.m_dataManager.get();
-        events->Init();
-        auto* object = engine::Template::Load("prefabs/Trail.json")->Instantiate(engine.ActiveScene());
+        events.Init();
+        auto* object =
+            engine::Template::Load("prefabs/Trail.json")->Instantiate(engine.ActiveScene(), nullptr, &container);
         draw = object->GetComponent<TrailDraw>();
         trail = object->GetComponent<engine::TrailRenderer>();
         ASSERT_NE(draw, nullptr);
-        draw->m_events = events;
-        draw->m_data = data;
-        data->IsDrawing = true;
+        data.IsDrawing = true;
         engine.StepVirtual();
     }
-    void TearDown() override { ProjectContext::Reset(); }
 
     // Draws from (0, 0) to (length, 0) over the given frames, finger still down.
     void Stroke(float length, int frames) {
@@ -72,7 +63,7 @@ TEST_F(Trail, ARefusedLineTurnsRedShakesFadesAndGoes) {
     const int count = trail->PositionCount();
     const float first = FirstX(), last = LastX();
     engine.Input().PointerUp(engine.Input().Position());
-    events->CurrentGameEvents->OnLineBad.Raise(); // the judge's verdict in the frame of the release
+    events.CurrentGameEvents->OnLineBad.Raise(); // the judge's verdict in the frame of the release
     const double rejectedAt = engine.Time().GameTime();
     engine.StepVirtual();
     EXPECT_EQ(draw->CurrentPhase(), TrailDraw::Phase::Rejected);
@@ -105,16 +96,16 @@ TEST_F(Trail, ARefusedLineTurnsRedShakesFadesAndGoes) {
 
 TEST_F(Trail, AThreeStarLineGoesAtOnceAndANewStrokeEndsAnyFeedback) {
     Stroke(4, 10);
-    data->LineRating = 3;
+    data.LineRating = 3;
     engine.Input().PointerUp(engine.Input().Position());
-    events->CurrentGameEvents->OnLineGood.Raise();
+    events.CurrentGameEvents->OnLineGood.Raise();
     engine.StepVirtual();
     EXPECT_EQ(trail->PositionCount(), 0); // the piece takes its place
     EXPECT_EQ(draw->CurrentPhase(), TrailDraw::Phase::Idle);
 
     Stroke(4, 10);
     engine.Input().PointerUp(engine.Input().Position());
-    events->CurrentGameEvents->OnLineBad.Raise();
+    events.CurrentGameEvents->OnLineBad.Raise();
     engine.StepVirtual();
     ASSERT_EQ(draw->CurrentPhase(), TrailDraw::Phase::Rejected);
     Stroke(1, 3); // drawn again at once: the refused line goes

@@ -13,19 +13,17 @@
 #include "game/effects/FlightEffect.h"
 #include "game/effects/pool/EffectManager.h"
 #include "game/effects/pool/ParticlePlayer.h"
+#include "tests/game/GameWorld.h"
 #if DRAWFIX_HAVE_SDL
 #include "engine/sdl/SdlOffscreen.h"
 #endif
 
 namespace {
 
-struct Authored : ::testing::Test {
-    engine::Engine engine;
-    engine::Container container;
-    engine::ConfigStore store;
+struct Authored : ::testing::Test, GameWorld {
+    engine::ConfigStore& store = ProjectContext::Store();
     engine::Camera* camera = nullptr;
-    Authored() {
-        engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
+    Authored() : GameWorld(Options{.shippedAssets = true}) {
         camera = &engine.ActiveScene().CreateObject("Main Camera").AddComponent<engine::Camera>();
         camera->orthographicSize = 10;
     }

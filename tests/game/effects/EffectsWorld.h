@@ -1,24 +1,15 @@
 #pragma once
-// A small world for the effect tests: an engine on the virtual clock, a folder of
-// effect templates and sounds written by the test, the pooled effects manager
-// over it, and the event bus and progress store the game's managers read.
+// A small world for the effect tests: the game world with a folder of effect
+// templates and sounds written by the test, and the pooled effects manager over it.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
 #include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
 #include "engine/Template.h"
-#include "game/core/ConfigManager.h"
-#include "game/core/DataManager.h"
-#include "game/core/EventManager.h"
 #include "game/effects/pool/EffectManager.h"
-#include "tests/engine/TempDir.h"
+#include "tests/game/GameWorld.h"
 
 namespace effects_test {
 
@@ -53,40 +44,24 @@ inline std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, do
     return engine::AudioClip::FromPcm(name, std::vector<uint8_t>(static_cast<size_t>(seconds * 8000) * 2), 8000, 1);
 }
 
-struct EffectsWorld {
-    TempDir dir;
-    engine::ScopedPrefStore prefs;
-    EventManager events;
-    ConfigManager configs;
-    DataManager data;
-    engine::Container container;
-    // After the managers: the scene goes first, while the managers its components use still exist.
-    engine::Engine engine;
+struct EffectsWorld : GameWorld {
     PoolEffects::EffectManager* pool = nullptr;
     std::shared_ptr<PoolEffects::EffectsProperties> table = std::make_shared<PoolEffects::EffectsProperties>();
 
     EffectsWorld() {
-        engine::Assets::SetRoots(dir.Str(), "");
-        data.eventManager = &events;
-        data.configManager = &configs;
-        events.m_config = &configs;
         events.Init();
         data.Init();
         engine.StepVirtual(); // real time moves on from 0
     }
 
-    void Write(const std::string& relative, const std::string& text) {
-        auto path = dir.Path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
     void Effect(const std::string& name, const std::string& templateJson) { Write("fx/" + name + ".json", templateJson); }
 
-    // The pool over the folder fx/, bound in the container.
-    PoolEffects::EffectManager& StartPool() {
+    // The pool over the folder fx/ (and the mini-game's folder, when given), bound in the container.
+    PoolEffects::EffectManager& StartPool(const std::string& minigamePath = "") {
         pool = &engine.ActiveScene().CreateObject("PoolEffects").AddComponent<PoolEffects::EffectManager>();
         pool->m_effectsProperties = table;
         pool->m_path = "fx/";
+        pool->m_minigamePath = minigamePath;
         pool->InstallBindings(container);
         pool->Init();
         return *pool;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "game/effects/pool/EffectManager.h"
+#include "tests/game/effects/EffectsWorld.h"
 
 using namespace PoolEffects;
 namespace fs = std::filesystem;
@@ -35,32 +35,18 @@ DRAWFIX_REGISTER_COMPONENT(PoolTestPlayer);
 
 namespace {
 
-struct PoolFixture : ::testing::Test {
-    engine::Engine engine;
-    fs::path dir;
-    EffectManager* manager = nullptr;
-    std::shared_ptr<EffectsProperties> table = std::make_shared<EffectsProperties>();
+struct PoolFixture : ::testing::Test, effects_test::EffectsWorld {
+    PoolEffects::EffectManager* manager = nullptr;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("pool-fx-" + std::to_string(::getpid()));
-        fs::create_directories(dir / "fx" / "mini");
         for (const char* name : {"Spark", "Ding", "Burst"})
-            std::ofstream(dir / "fx" / (std::string(name) + ".json"))
-                << R"({ "name": ")" << name << R"(", "components": [ { "type": "PoolTestPlayer" } ] })";
-        std::ofstream(dir / "fx" / "Bare.json") << R"({ "name": "Bare" })";
-        std::ofstream(dir / "fx" / "mini" / "Spark.json") << R"({ "components": [ { "type": "PoolTestPlayer" } ] })";
-        engine::Assets::SetRoots(dir.string(), "");
-        engine.StepVirtual(); // real time moves on from 0
+            Effect(name,
+                   std::string(R"({ "name": ")") + name + R"(", "components": [ { "type": "PoolTestPlayer" } ] })");
+        Effect("Bare", R"({ "name": "Bare" })");
+        Effect("mini/Spark", R"({ "components": [ { "type": "PoolTestPlayer" } ] })");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    void Start() {
-        manager = &engine.ActiveScene().CreateObject("PoolEffects").AddComponent<EffectManager>();
-        manager->m_effectsProperties = table;
-        manager->m_path = "fx/";
-        manager->m_minigamePath = "fx/mini/";
-        manager->Init();
-    }
+    void Start() { manager = &StartPool("fx/mini/"); }
     void Row(const std::string& name, int max, PriorityType type, bool isStatic = false, int staticCount = 0) {
         EffectProperty p(name, "", GamePlace::Game, max, type);
         p.m_isStatic = isStatic;
@@ -70,7 +56,9 @@ struct PoolFixture : ::testing::Test {
     PoolTestPlayer* Play(const std::string& name, int priority = 0, engine::SceneObject* parent = nullptr) {
         return static_cast<PoolTestPlayer*>(manager->PlayEffect(name, GamePlace::Game, parent, priority));
     }
-    EffectManager::EffectsGroup& Group(const std::string& name) { return *manager->GetEffectsGroup(name, GamePlace::Game); }
+    PoolEffects::EffectManager::EffectsGroup& Group(const std::string& name) {
+        return *manager->GetEffectsGroup(name, GamePlace::Game);
+    }
     PoolTestPlayer* Instance(const std::string& name, int i) {
         return static_cast<PoolTestPlayer*>(Group(name).Effects[i].Player);
     }

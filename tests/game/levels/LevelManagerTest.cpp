@@ -2,19 +2,12 @@
 
 #include <fstream>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
-#include "game/core/ConfigManager.h"
-#include "game/core/DataManager.h"
-#include "game/core/EventManager.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/economy/CoinsConfig.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/MaterialFix.h"
-#include "tests/engine/TempDir.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
@@ -31,29 +24,15 @@ void WriteTemplate(const std::filesystem::path& root) {
                                                     "components": [{"type": "HintComponent"}]}]} ] })";
 }
 
-struct Levels : ::testing::Test {
-    TempDir dir;
-    engine::Engine engine;
-    engine::ScopedPrefStore prefs;
-    EventManager events;
-    ConfigManager config;
-    DataManager data;
-    LevelManager levels;
+struct Levels : ::testing::Test, GameWorld {
     std::shared_ptr<LevelSequence> sequence = std::make_shared<LevelSequence>();
     std::vector<std::string> raised;
     engine::Trackable owner;
 
     void SetUp() override {
         WriteTemplate(dir.Path());
-        engine::Assets::SetRoots(dir.Str(), "");
-        engine::Resources::Clear();
         config.m_levelSequence = sequence;
         config.coinsConfig = std::make_shared<CoinsConfig>();
-        events.m_config = &config;
-        data.eventManager = &events;
-        data.configManager = &config;
-        levels.m_events = &events;
-        levels.m_configManager = &config;
         for (auto* e : {&events.GameCompleted, &events.GameRestarted, &events.AllowDrawing})
             e->Subscribe(owner, [this, e] {
                 raised.push_back(e == &events.GameCompleted ? "GameCompleted"
@@ -80,8 +59,7 @@ struct Levels : ::testing::Test {
     // A second manager over the same store, as at the next start of the game.
     std::unique_ptr<LevelManager> FreshManager(EndType end) {
         auto manager = std::make_unique<LevelManager>();
-        manager->m_events = &events;
-        manager->m_configManager = &config;
+        manager->Inject(container);
         config.m_endType = end;
         manager->Init(&data);
         return manager;
@@ -360,9 +338,7 @@ TEST_F(Levels, WhenNoTemplateLoadsNoLevelAppearsAndTheLogSaysNothingCanBePlayed)
 TEST_F(Levels, MaterialFixSwapsTheFirstLevelOnlyAndLogsUnknownMaterials) {
     MakeSequence(4);
     Start(EndType::ComingSoonScreen);
-    MaterialFix fix;
-    fix.m_events = &events;
-    fix.m_data = &data;
+    MaterialFix& fix = *installer.m_materialFix;
     auto ours = std::make_shared<const engine::Material>(engine::Material{"LevelSprite", {1, 0.5f, 0.5f, 1}});
     fix.m_materials = {ours};
     fix.Init();
@@ -389,8 +365,7 @@ TEST_F(Levels, MaterialFixSwapsTheFirstLevelOnlyAndLogsUnknownMaterials) {
     EXPECT_FALSE(engine::Log::Contains("Could not find material instance for"));
 
     MaterialFix strict;
-    strict.m_events = &events;
-    strict.m_data = &data;
+    strict.Inject(container);
     strict.m_replaceOnce = false;
     strict.FixLevel();
     EXPECT_TRUE(engine::Log::Contains("Could not find material instance for Other"));

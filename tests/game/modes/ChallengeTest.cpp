@@ -47,9 +47,7 @@ TEST(ChallengeTime, ScaledByTheRemoteCoefficientAndRoundedHalfToEven) {
     } cases[] = {
         {40, 0.8f, 32}, {40, 0.81f, 32}, {20, 1.125f, 22}, {40, 1.5f, 60}, {23, 1.5f, 34}, {25, 1.5f, 38}, {30, 1.f, 30},
     };
-    struct ForgetSwitches {
-        ~ForgetSwitches() { Tallo::Reset(); }
-    } forget;
+    GameWorld world; // the remote switches set here go with it
     for (const auto& c : cases) {
         TalloGameConfig remote;
         remote.gameplay_challenge_timecoef = c.coef;

@@ -1,5 +1,5 @@
 #pragma once
-// The managers of the after-level flow and the two modes, wired as start-up wires
+// The managers of the after-level flow and the two modes, as the installer makes
 // them, over the real level manager and small level templates. The screens are
 // not there: WinScreen stands in for the win screen's part in the level numbers
 // (the good-line save, the next and replay buttons), subscribed where the screens
@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/Resources.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
@@ -34,7 +30,7 @@
 #include "game/modes/challenge/ChallengeUnlockManager.h"
 #include "game/publisher/TalloController.h"
 #include "sdk/Tallo.h"
-#include "tests/engine/TempDir.h"
+#include "tests/game/GameWorld.h"
 
 namespace modes_test {
 
@@ -84,25 +80,16 @@ struct WinScreen : engine::Trackable {
     }
 };
 
-struct World {
-    TempDir dir;
-    engine::Engine engine;
-    engine::ScopedPrefStore prefs;
-    EventManager events;
-    ConfigManager config;
-    DataManager data;
-    LevelManager levels;
-    Challenge::ChallengeModeManager challengeMode;
-    Challenge::ChallengeLevelManager challengeLevels;
-    Challenge::ChallengeUnlockManager challengeUnlock;
-    BonusLevelManager bonus;
-    BonusPacksManager packs;
-    ForkManager fork;
-    RateUsManager rateUs;
-    OpenNewLevelsManager openNewLevels;
-    TalloController tallo;
+struct World : GameWorld {
+    Challenge::ChallengeModeManager& challengeMode = ChallengeMode();
+    Challenge::ChallengeLevelManager& challengeLevels = ChallengeLevels();
+    Challenge::ChallengeUnlockManager& challengeUnlock = ChallengeUnlock();
+    BonusLevelManager& bonus = Bonus();
+    BonusPacksManager& packs = Packs();
+    ForkManager& fork = Fork();
+    RateUsManager& rateUs = RateUs();
+    OpenNewLevelsManager& openNewLevels = OpenNewLevels();
     WinScreen win;
-    engine::Container container;
     engine::Trackable owner;
     std::vector<std::string> trace; // the after-level events, in raise order
 
@@ -114,9 +101,6 @@ struct World {
 
     World() {
         WriteTemplates(dir.Path());
-        engine::Assets::SetRoots(dir.Str(), "");
-        engine::Resources::Clear();
-        Tallo::Reset();
         for (int i = 0; i < 60; ++i) sequence->Levels.push_back(LevelAt("levels/t/level.json"));
         for (int i = 0; i < 3; ++i) bonusSettings->m_bonusLevels.push_back(LevelAt("levels/bonus/level.json"));
         bonusSettings->firstBonusAppearance = 1000; // nothing is due unless a test says so
@@ -135,40 +119,8 @@ struct World {
         config.coinsConfig = std::make_shared<CoinsConfig>();
         config.m_endType = EndType::EndlessGame;
 
-        events.m_config = &config;
-        data.eventManager = &events;
-        data.configManager = &config;
         win.data = &data;
         win.config = &config;
-        levels.m_events = &events;
-        levels.m_configManager = &config;
-        levels.container = &container;
-        challengeMode.m_events = challengeLevels.m_events = challengeUnlock.m_events = &events;
-        challengeMode.m_data = challengeLevels.m_data = challengeUnlock.m_data = &data;
-        challengeMode.m_configs = challengeUnlock.m_configs = &config;
-        challengeLevels.container = &container;
-        bonus.m_config = packs.m_config = &config;
-        bonus.m_eventManager = packs.m_eventManager = &events;
-        bonus.m_data = packs.m_data = &data;
-        fork.eventManager = &events;
-        fork.m_dataManager = &data;
-        fork.m_configManager = &config;
-        fork.rateUsConfig = config.m_rateUsConfig.get();
-        fork.m_bonusLevelManager = &bonus;
-        fork.openNewLevelsManager = &openNewLevels;
-        fork.m_challengeUnlockManager = &challengeUnlock;
-        fork.m_bonusPacksManager = &packs;
-        fork.m_talloController = &tallo;
-        rateUs.m_events = &events;
-        rateUs.m_data = &data;
-        rateUs.m_talloController = &tallo;
-        openNewLevels.config = &config;
-        openNewLevels.eventManager = &events;
-        openNewLevels.m_dataManager = &data;
-        openNewLevels.m_levelManager = &levels;
-        openNewLevels.container = &container;
-        tallo.m_eventManager = &events;
-        tallo.m_configs = &config;
 
         Record(events.ChallengeUnlocked, "ChallengeUnlocked");
         Record(events.ShowChallengeStart, "ShowChallengeStart");
@@ -181,13 +133,6 @@ struct World {
         Record(events.OnForkFinished, "OnForkFinished");
         Record(events.LoadFirstLevel, "LoadFirstLevel");
     }
-    ~World() {
-        // The scene goes first: its components unsubscribe from managers that go next.
-        auto& scene = engine.ActiveScene();
-        for (auto* root : std::vector<engine::SceneObject*>(scene.Roots())) root->Destroy();
-        scene.FlushDestroyed();
-        Tallo::Reset();
-    }
 
     void Record(engine::Event<>& event, std::string name) {
         event.Subscribe(owner, [this, name] { trace.push_back(name); });
@@ -195,14 +140,10 @@ struct World {
 
     // The remote switches that open every feature of this flow.
     static TalloGameConfig AllOn() {
-        TalloGameConfig remote;
-        remote.gameplay_challenge = 1;
+        TalloGameConfig remote = EveryMode();
         remote.gameplay_challenge_hide = 0;
-        remote.gameplay_lamp = 1;
-        remote.gameplay_bonusLevel = 1;
         return remote;
     }
-    static void Remote(const TalloGameConfig& remote) { Tallo::SetGameConfigForTesting(remote); }
 
     void AddChallenge(int unlockLevel, float time, int levelCount) {
         ChallengeSequence challenge;

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/PrefStore.h"
-#include "game/core/ConfigManager.h"
-#include "game/core/DataManager.h"
-#include "game/core/EventManager.h"
 #include "game/publisher/AnalyticsManager.h"
+#include "tests/game/GameWorld.h"
 #include "../../sdk/TalloTestSupport.h"
 
 namespace {
@@ -13,27 +10,15 @@ using tallo_test::Tracked;
 
 // Analytics over the real SDK: what the manager reports is read back from the
 // SDK's analytics file.
-struct Analytics : ::testing::Test {
-    engine::Engine engine;
-    engine::ScopedPrefStore prefs;
-    TempDir data;
-    EventManager events;
-    ConfigManager config;
-    DataManager store;
-    AnalyticsManager analytics;
+struct Analytics : ::testing::Test, GameWorld {
+    AnalyticsManager& analytics = *installer.m_analyticsManager;
 
     void SetUp() override {
-        Tallo::Reset();
-        ASSERT_TRUE(tallo_test::StartSdk(engine, data, tallo_test::QuietSettings()));
-        store.eventManager = &events;
-        store.configManager = &config;
-        store.Init();
-        store.SetLevelNumber(4); // shown to the player as level 5
-        analytics.m_eventManager = &events;
-        analytics.m_dataManager = &store;
+        ASSERT_TRUE(StartSdk());
+        data.Init();
+        data.SetLevelNumber(4); // shown to the player as level 5
         analytics.Init();
     }
-    void TearDown() override { Tallo::Reset(); }
 
     EventManager::GameEvents& Normal() { return *events.NormalGameEvents; }
     static nlohmann::ordered_json LevelConfig() {
@@ -124,9 +109,9 @@ TEST_F(Analytics, VideoAndTimeAwayAreTakenOutOfTheDuration) {
 }
 
 TEST_F(Analytics, CoinChangesAreIncomeOrOutcomeWithTheNewBalance) {
-    store.SetCoins(100);
-    store.SetCoins(75); // a hint bought for 25
-    store.SetCoins(75); // no change: reported as income of 0
+    data.SetCoins(100);
+    data.SetCoins(75); // a hint bought for 25
+    data.SetCoins(75); // no change: reported as income of 0
     auto income = Tracked("soft_income");
     auto outcome = Tracked("soft_outcome");
     ASSERT_EQ(income.size(), 2u);

@@ -13,11 +13,9 @@
 #include <unistd.h>
 
 #include "engine/ConfigStore.h"
-#include "engine/Engine.h"
-#include "game/core/EventManager.h"
 #include "game/publisher/ConnectionManager.h"
 #include "game/publisher/IcmpEcho.h"
-#include "../../engine/TempDir.h"
+#include "tests/game/GameWorld.h"
 
 extern char** environ;
 
@@ -30,14 +28,11 @@ using namespace std::chrono_literals;
 const bool kLoopbackOnly = [] { return ::setenv("DRAWFIX_PING_ADDRESS", "127.0.0.1", 0) == 0; }();
 
 // Only loopback is ever pinged by tests.
-struct ConnectionCheck : ::testing::Test, engine::Trackable {
-    engine::Engine engine;
-    EventManager events;
-    ConnectionManager manager;
+struct ConnectionCheck : ::testing::Test, GameWorld, engine::Trackable {
+    ConnectionManager& manager = *installer.m_connectionManager;
     int resolved = 0, failed = 0;
 
     void SetUp() override {
-        manager.m_events = &events;
         manager.Ping_Address = "127.0.0.1";
         manager.Init();
         events.PingResolved.Subscribe(*this, [this] { ++resolved; });
@@ -150,10 +145,10 @@ TEST(ConnectionCheckOffline, PingFailsInAnEmptyNetworkNamespace) {
     if (const char* marker = std::getenv("DRAWFIX_NETNS_CHILD")) {
         std::ofstream(marker) << "child";
         ASSERT_TRUE(OnlyLoopbackDown()) << "not an empty network namespace";
-        engine::Engine engine;
-        EventManager events;
-        ConnectionManager manager;
-        manager.m_events = &events;
+        GameWorld world;
+        auto& engine = world.engine;
+        auto& events = world.events;
+        auto& manager = *world.installer.m_connectionManager;
         manager.Ping_Address = "127.0.0.1";
         manager.Init();
         int resolved = 0, failed = 0;

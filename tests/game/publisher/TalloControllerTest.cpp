@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ConfigManager.h"
-#include "game/core/EventManager.h"
 #include "game/publisher/TalloController.h"
+#include "tests/game/GameWorld.h"
 #include "../../sdk/TalloTestSupport.h"
 
 namespace {
@@ -14,20 +13,13 @@ using Log = std::vector<std::string>;
 
 // The facade over the real SDK, whose house-ad network is set per test; the
 // connection check is played by the test, answering PingStarted as it is told.
-struct Facade : ::testing::Test, engine::Trackable {
-    engine::Engine engine;
-    TempDir data;
-    ConfigManager config;
-    EventManager events;
-    TalloController controller;
+struct Facade : ::testing::Test, GameWorld, engine::Trackable {
+    TalloController& controller = tallo;
     Log log;
     enum class Network { Silent, Online, Offline } network = Network::Online;
 
     void SetUp() override {
-        Tallo::Reset();
-        ASSERT_TRUE(tallo_test::StartSdk(engine, data, tallo_test::QuietSettings()));
-        controller.m_eventManager = &events;
-        controller.m_configs = &config;
+        ASSERT_TRUE(StartSdk());
         for (auto [event, name] : {std::pair{&events.VideoStarted, "VideoStarted"},
                                    {&events.VideoCompleted, "VideoCompleted"},
                                    {&events.PingStarted, "PingStarted"},
@@ -40,8 +32,6 @@ struct Facade : ::testing::Test, engine::Trackable {
             if (network == Network::Offline) events.PingFailed.Raise();
         });
     }
-    void TearDown() override { Tallo::Reset(); }
-
     void InitController(int bannerSwitch) {
         TalloGameConfig remote;
         remote.ad_banner_enable = bannerSwitch;

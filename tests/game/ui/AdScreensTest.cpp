@@ -25,13 +25,12 @@ struct AdScreensBase : ::testing::Test, uiworld::World {
     PlayerClock* player = nullptr; // set when the screens run on a player's clock
     explicit AdScreensBase(std::unique_ptr<PlayerClock> clock = nullptr)
         : World(std::unique_ptr<engine::Clock>(clock.get())), player(clock.release()) {}
-    TempDir sdkData;
     UI::AdVideoUiController* rewarded = nullptr;
     UI::AdVideoUiController* interstitial = nullptr;
     UI::AdBannerUiController* banner = nullptr;
 
     void Start(json settings = tallo_test::QuietSettings()) {
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, settings));
+        ASSERT_TRUE(StartSdk(settings));
         rewarded = Screen<UI::AdVideoUiController>("ui/screens/AdRewarded.json");
         interstitial = Screen<UI::AdVideoUiController>("ui/screens/AdInterstitial.json");
         banner = Screen<UI::AdBannerUiController>("ui/screens/AdBanner.json");
@@ -116,7 +115,7 @@ TEST_F(AdScreens, TheBannerStripFollowsTheSdksBanner) {
 }
 
 TEST_F(AdScreens, AVideoWithoutItsScreenStillClosesOnTime) {
-    ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+    ASSERT_TRUE(StartSdk());
     rewarded = Screen<UI::AdVideoUiController>("ui/screens/AdRewarded.json");
     rewarded->Object().Destroy();
     Frames(1);

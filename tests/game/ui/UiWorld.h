@@ -1,27 +1,22 @@
 #pragma once
-// The managers screens are made with, wired by hand over a private asset folder:
-// screens and labels are built from inline templates through the world's own
-// container, as the screen manager builds them at start-up.
+// The managers screens are made with, over a private asset folder: screens and
+// labels are built from inline templates through the world's container, as the
+// screen manager builds them at start-up.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PrefStore.h"
 #include "engine/Template.h"
-#include "game/core/AppManager.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinsConfig.h"
 #include "game/effects/EffectConfig.h"
 #include "sdk/Tallo.h"
-#include "tests/engine/TempDir.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/game/GameWorld.h"
 
 namespace uiworld {
 
@@ -45,43 +40,15 @@ inline json LabelJson(const std::string& name, json header = json::object(), jso
     return {{"name", name}, {"components", {{{"type", "RectTransform"}}, text, header}}};
 }
 
-struct World {
-    TempDir dir;
-    engine::Engine engine;
-    engine::ScopedPrefStore prefs;
-    EventManager events;
-    ConfigManager config;
-    DataManager data;
-    engine::Container container;
-
+struct World : GameWorld {
     // A virtual clock unless the test brings its own.
-    explicit World(std::unique_ptr<engine::Clock> clock = nullptr)
-        : engine(clock ? std::move(clock) : std::make_unique<engine::VirtualClock>()) {
-        engine::Assets::SetRoots(dir.Str(), "");
-        ProjectContext::Reset();
-        Tallo::Reset();
-        engine::Log::Clear();
+    explicit World(std::unique_ptr<engine::Clock> clock = nullptr) : GameWorld(std::move(clock)) {
         config.coinsConfig = std::make_shared<CoinsConfig>();
         config.m_effects = std::make_shared<EffectConfig>();
-        events.m_config = &config;
-        data.eventManager = &events;
-        data.configManager = &config;
         events.Init();
         data.Init();
-        container.Bind<EventManager>(&events);
-        container.Bind<ConfigManager>(&config);
-        container.Bind<DataManager>(&data);
-    }
-    ~World() {
-        ProjectContext::Reset();
-        Tallo::Reset();
     }
 
-    void Write(const std::string& relative, const std::string& text) const {
-        auto path = dir.Path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
     engine::SceneObject* Make(const json& t) {
         return engine::Template::FromJson(t, "")->Instantiate(engine.ActiveScene(), nullptr, &container);
     }

@@ -110,3 +110,9 @@ bool BonusLevelManager::TakeFrozenBonus() {
     frozen = false;
     return was;
 }
+
+void BonusLevelManager::Inject(engine::Container& c) {
+    m_config = c.Resolve<ConfigManager>();
+    m_eventManager = c.Resolve<EventManager>();
+    m_data = c.Resolve<DataManager>();
+}

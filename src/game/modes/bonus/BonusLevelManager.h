@@ -3,6 +3,7 @@
 // which one, and the stored level number around it, so that the normal game
 // goes on with the level after the one finished before the bonus.
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 
 class ConfigManager;
@@ -13,13 +14,15 @@ namespace Level {
 class ILevelConfig;
 }
 
-class BonusLevelManager : public engine::Trackable {
+class BonusLevelManager : public engine::Trackable, public engine::Injectable {
 public:
     ConfigManager* m_config = nullptr;
     EventManager* m_eventManager = nullptr;
     DataManager* m_data = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     int BonusLevelPeriod() const;

@@ -24,3 +24,9 @@ bool BonusPacksManager::ShouldUnlock(int levelNum) const {
     return QualifiesPeriodically(levelNum, FirstPacksAppearance(), BonusPacksPeriod()) &&
            m_config->IsSoftCurrencyEnabled() && m_config->IsBonusLevelEnabled();
 }
+
+void BonusPacksManager::Inject(engine::Container& c) {
+    m_config = c.Resolve<ConfigManager>();
+    m_eventManager = c.Resolve<EventManager>();
+    m_data = c.Resolve<DataManager>();
+}

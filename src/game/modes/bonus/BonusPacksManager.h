@@ -2,17 +2,20 @@
 // Whether the package screen is due after a level. It has no done flag: the
 // after-level flow asks it only when no challenge and no bonus level applies.
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 
 class ConfigManager;
 class EventManager;
 class DataManager;
 
-class BonusPacksManager {
+class BonusPacksManager : public engine::Injectable {
 public:
     ConfigManager* m_config = nullptr;
     EventManager* m_eventManager = nullptr;
     DataManager* m_data = nullptr;
 
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Load(const engine::Json& j, engine::ConfigStore& store);
 
     int BonusPacksPeriod() const;

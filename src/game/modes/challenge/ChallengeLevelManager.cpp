@@ -100,4 +100,10 @@ void ChallengeLevelManager::DestroyLevel() {
 
 void ChallengeLevelManager::StopSupplyingLevels() { isSupplyingLevels = false; }
 
+void ChallengeLevelManager::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+    m_data = c.Resolve<DataManager>();
+    container = &c;
+}
+
 } // namespace Challenge

@@ -16,13 +16,15 @@ class ChallengeSequence;
 
 namespace Challenge {
 
-class ChallengeLevelManager : public engine::Trackable {
+class ChallengeLevelManager : public engine::Trackable, public engine::Injectable {
 public:
     EventManager* m_events = nullptr;
     DataManager* m_data = nullptr;
     engine::Container* container = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     int NextLevelIndex() const;

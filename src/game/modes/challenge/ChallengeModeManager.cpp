@@ -85,4 +85,10 @@ engine::Coroutine ChallengeModeManager::AutoProgress(float delay) {
     if (m_data->Mode == GameMode::Challenge) m_events->CurrentGameEvents->OnHideLevel.Raise();
 }
 
+void ChallengeModeManager::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+    m_data = c.Resolve<DataManager>();
+    m_configs = c.Resolve<ConfigManager>();
+}
+
 } // namespace Challenge

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "game/core/CoroutineOwner.h"
@@ -16,7 +17,7 @@ class DataManager;
 
 namespace Challenge {
 
-class ChallengeModeManager : public engine::Trackable {
+class ChallengeModeManager : public engine::Trackable, public engine::Injectable {
 public:
     static constexpr const char* RoutineOwnerName = "Challenge Mode Coroutines";
 
@@ -25,6 +26,8 @@ public:
     ConfigManager* m_configs = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     void OnChallengeEnter();

@@ -40,4 +40,10 @@ void ChallengeUnlockManager::OnChallengeUnlocked() {
     if (m_data->OpenedChallengesNum() <= 1) m_events->OfferedChallenge.Raise();
 }
 
+void ChallengeUnlockManager::Inject(engine::Container& c) {
+    m_events = c.Resolve<EventManager>();
+    m_configs = c.Resolve<ConfigManager>();
+    m_data = c.Resolve<DataManager>();
+}
+
 } // namespace Challenge

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/ConfigStore.h"
+#include "engine/Container.h"
 #include "engine/Event.h"
 
 class EventManager;
@@ -12,13 +13,15 @@ class DataManager;
 
 namespace Challenge {
 
-class ChallengeUnlockManager : public engine::Trackable {
+class ChallengeUnlockManager : public engine::Trackable, public engine::Injectable {
 public:
     EventManager* m_events = nullptr;
     ConfigManager* m_configs = nullptr;
     DataManager* m_data = nullptr;
 
     void Load(const engine::Json& j, engine::ConfigStore& store);
+    // Its references are the installed managers of the container.
+    void Inject(engine::Container& c) override;
     void Init();
 
     // Index of the first challenge of the current list unlocked at this level number.

@@ -278,7 +278,8 @@ TEST_F(ChallengeScreens, ComingSoonRestartsFromTheFirstLevelAndOpensTheSocialPag
     EXPECT_TRUE(soon->IsShowed());
     soon->OnFacebookClicked();
     soon->OnInstagramClicked();
-    EXPECT_EQ(platform->opened, (std::vector<std::string>{"https://example.org/social", "https://example.org/gallery"}));
+    EXPECT_EQ(platform.opened,
+              (std::vector<std::string>{"https://example.org/social", "https://example.org/gallery"}));
     soon->OnRestartClicked();
     EXPECT_FALSE(soon->IsShowed());
     EXPECT_EQ(data.LevelNumber(), 0);

@@ -2,7 +2,7 @@
 // The mode screens over the shipped templates, with the real ads facade and SDK
 // (ads ready at once, two-second videos), a challenge list, coin pools and
 // package skins set per test, and a platform that records the addresses it is
-// asked to open instead of opening them.
+// asked to open instead of opening them (the world's).
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,15 +25,6 @@ namespace modes_screens {
 
 using uiworld::json;
 
-class RecordingPlatform : public engine::Platform {
-public:
-    std::vector<std::string> opened;
-    bool OpenUrl(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
-
 inline std::shared_ptr<CoinsPool> Pool(std::vector<int> values) {
     auto pool = std::make_shared<CoinsPool>();
     for (int v : values) pool->m_pool.push_back({v, 1});
@@ -41,19 +32,13 @@ inline std::shared_ptr<CoinsPool> Pool(std::vector<int> values) {
 }
 
 struct World : uiworld::World {
-    TempDir sdkData;
-    TalloController tallo;
-    RecordingPlatform* platform = nullptr;
     std::shared_ptr<ChallengeConfig> challenges = std::make_shared<ChallengeConfig>();
     std::shared_ptr<ChallengeConfig> altChallenges = std::make_shared<ChallengeConfig>();
     std::vector<std::string> trace; // the events the screens raise, in order
     int videos = 0;                 // interstitials and rewarded videos shown
 
     World() {
-        auto p = std::make_unique<RecordingPlatform>();
-        platform = p.get();
-        engine.SetPlatform(std::move(p));
-        ok = tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings());
+        ok = StartSdk();
         Remote(AllOn());
         config.m_challenge = challenges;
         config.m_challengeAlternative = altChallenges;
@@ -76,10 +61,7 @@ struct World : uiworld::World {
         challenges->m_winUiDelay = 1;
         challenges->m_looseUiDelay = 1;
         challenges->m_skipDelay = 3;
-        tallo.m_eventManager = &events;
-        tallo.m_configs = &config;
         tallo.Init();
-        container.Bind<TalloController>(&tallo);
         events.VideoStarted.Subscribe(owner, [this] { ++videos; });
         // Offline: a video that is not there fails at once.
         events.PingStarted.Subscribe(owner, [this] { events.PingFailed.Raise(); });
@@ -102,24 +84,18 @@ struct World : uiworld::World {
             trace.push_back("PackageRewarded " + std::to_string(amount) + (fly ? " fly" : ""));
         });
     }
-    ~World() {
-        auto& scene = engine.ActiveScene();
-        for (auto* root : std::vector<engine::SceneObject*>(scene.Roots())) root->Destroy();
-        scene.FlushDestroyed();
-    }
+    // The scene goes before the recording owner below.
+    ~World() { ClearScene(); }
 
     bool ok = false;
     engine::Trackable owner;
 
     static TalloGameConfig AllOn() {
-        TalloGameConfig remote;
-        remote.gameplay_challenge = 1;
-        remote.gameplay_lamp = 1;
-        remote.gameplay_bonusLevel = 1;
+        TalloGameConfig remote = EveryMode();
         remote.ad_banner_enable = 1;
         return remote;
     }
-    static void Remote(const TalloGameConfig& remote) { Tallo::SetGameConfigForTesting(remote); }
+    using GameWorld::Remote;
 
     static void AddChallenge(ChallengeConfig& list, int unlockLevel, float time, int levels, int skin = 0) {
         ChallengeSequence c;

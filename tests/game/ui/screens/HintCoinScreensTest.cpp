@@ -79,8 +79,7 @@ TEST_F(HintScreens, BuyingWithCoinsPaysTheCostOrAsksForCoins) {
             EXPECT_TRUE(getCoins->IsShowed());
             EXPECT_EQ(getCoins->m_amountText->Text(), "+50");
         }
-        ClearScene();
-        Tallo::Reset();
+        NextCase();
     }
 }
 
@@ -125,8 +124,7 @@ TEST_F(HintScreens, AGoodLineAModeChangeOrTheTimeoutCancelsAPendingHintVideo) {
         engine.RunSeconds(1);
         EXPECT_EQ(HintShown(), c.buttonStays);
         EXPECT_TRUE(raised.empty());
-        ClearScene();
-        Tallo::Reset();
+        NextCase();
     }
 }
 

@@ -160,8 +160,7 @@ TEST_F(Home, WithTheirSwitchesOnTheButtonsWaitForTheirInterstitial) {
 TEST_F(Home, WithoutAnInterstitialReadyTheButtonsActAtOnce) {
     auto sdk = tallo_test::QuietSettings();
     sdk["ads"]["interstitial"]["fillRate"] = 0.0;
-    Tallo::Reset();
-    ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, sdk));
+    ASSERT_TRUE(started = RestartSdk(sdk));
     auto remote = Switches(1, 1);
     remote.ad_place_draw = 1;
     Tallo::SetGameConfigForTesting(remote);

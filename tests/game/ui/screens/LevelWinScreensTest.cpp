@@ -186,8 +186,7 @@ TEST_F(LevelWinScreens, ReplayButtonAndItsPriceFollowTheRatingAndTheSwitches) {
         if (c.replayShown) {
             EXPECT_EQ(win->m_replayVideoIcon->Object().ActiveSelf(), c.videoMark);
         }
-        ClearScene();
-        Tallo::Reset();
+        NextCase();
     }
 }
 
@@ -245,8 +244,7 @@ TEST_F(LevelWinScreens, TheBackButtonOfTheLevelScreenLeadsHomeOnlyWithTheChallen
         StartLevel(false);
         ASSERT_FALSE(visible.empty());
         EXPECT_EQ(visible.back(), challenge != 0);
-        ClearScene();
-        Tallo::Reset();
+        NextCase();
     }
 }
 

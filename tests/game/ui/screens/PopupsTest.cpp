@@ -45,14 +45,14 @@ TEST_F(RatePopup, FourOrFiveStarsOpenTheStorePageAndEveryRatingCloses) {
     config.m_socialConfig->m_marketPage = store;
     for (int stars = 1; stars <= 5; ++stars) {
         SCOPED_TRACE(stars);
-        platform->opened.clear();
+        platform.opened.clear();
         events.ShowCustomRateUs.Raise();
         Frames(10);
         EXPECT_FALSE(popup->m_rateButton->Active()); // the last rating is kept, yet asked again
         Tap(stars);
         EXPECT_EQ(popup->CanReview(), stars > 3);
         popup->m_rateButton->Click();
-        EXPECT_EQ(platform->opened, stars > 3 ? std::vector<std::string>{store} : std::vector<std::string>{});
+        EXPECT_EQ(platform.opened, stars > 3 ? std::vector<std::string>{store} : std::vector<std::string>{});
         Frames(10);
         EXPECT_TRUE(Gone(*popup));
     }
@@ -65,7 +65,7 @@ TEST_F(RatePopup, WithNoStorePageAGoodRatingOnlyCloses) {
     Frames(10);
     Tap(5);
     popup->m_rateButton->Click();
-    EXPECT_TRUE(platform->opened.empty());
+    EXPECT_TRUE(platform.opened.empty());
     Frames(10);
     EXPECT_TRUE(Gone(*popup));
 }

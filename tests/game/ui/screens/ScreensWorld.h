@@ -1,6 +1,6 @@
 #pragma once
-// The shipped screen templates made over the real assets, with the managers wired
-// by hand and the real SDK (ads ready at once, two seconds long) behind the ads
+// The shipped screen templates made over the real assets, with the installer's
+// managers and the real SDK (ads ready at once, two seconds long) behind the ads
 // facade. The scene goes before the managers.
 #include <string>
 #include <vector>
@@ -15,29 +15,24 @@
 namespace screensworld {
 
 struct World : uiworld::World, engine::Trackable {
-    TempDir sdkData;
-    TalloController tallo;
     std::vector<std::string> raised; // events the test listens to, in raise order
 
     World() {
-        tallo.m_eventManager = &events;
-        tallo.m_configs = &config;
-        container.Bind<TalloController>(&tallo);
         config.m_videoCoins = std::make_shared<CoinsPool>();
         config.m_videoCoins->m_pool = {CoinsPool::Entry{40, 1}};
         // The connection check is not there: every ping is answered online.
         events.PingStarted.Subscribe(*this, [this] { events.PingResolved.Raise(); });
     }
+    // The scene goes before the listeners below.
     ~World() { ClearScene(); }
-    // Every screen goes, for a table's next case.
-    void ClearScene() {
-        auto& scene = engine.ActiveScene();
-        for (auto* root : std::vector<engine::SceneObject*>(scene.Roots())) root->Destroy();
-        scene.FlushDestroyed();
+    // Every screen and the SDK go, for a table's next case.
+    void NextCase() {
+        ClearScene();
+        Tallo::Reset();
     }
     // The switches first: screens read some of them when they are made.
     void Start(const TalloGameConfig& remote) {
-        ASSERT_TRUE(tallo_test::StartSdk(engine, sdkData, tallo_test::QuietSettings()));
+        ASSERT_TRUE(StartSdk());
         Tallo::SetGameConfigForTesting(remote);
         tallo.Init();
     }

@@ -2,21 +2,16 @@
 // at the top must leave room for the header's buttons drawn over it.
 #include <gtest/gtest.h>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/AppManager.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
-struct ShippedLayout : ::testing::Test {
-    engine::Engine engine;
-    ShippedLayout() {
-        engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
-        ProjectContext::Reset();
-    }
-    ~ShippedLayout() override { ProjectContext::Reset(); }
+struct ShippedLayout : ::testing::Test, GameWorld {
+    ShippedLayout() : GameWorld(Options{.shippedAssets = true}) {}
 
     engine::Rect RectOf(const char* screen, const char* path) {
         auto t = engine::Template::Load(std::string("ui/screens/") + screen + ".json");

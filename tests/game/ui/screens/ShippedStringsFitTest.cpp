@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/TextBreaks.h"
@@ -18,6 +17,7 @@
 #include "game/core/AppManager.h"
 #include "game/ui/HeaderController.h"
 #include "sdk/Tallo.h"
+#include "tests/game/GameWorld.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ std::vector<std::string> ShippedScreens() {
 } // namespace
 
 TEST(ShippedStrings, EveryLabelFitsItsBoxInEveryLanguage) {
-    engine::Assets::SetRoots(DRAWFIX_SOURCE_DIR "/assets", DRAWFIX_BINARY_DIR "/generated");
     auto rasterizer = std::make_shared<engine::sdl::SdlTextRasterizer>();
     engine::Fonts::SetRasterizer(rasterizer);
     std::vector<Misfit> misfits;
@@ -56,15 +55,14 @@ TEST(ShippedStrings, EveryLabelFitsItsBoxInEveryLanguage) {
         const std::string code(TalloLanguageCode(language));
         TalloConfig config;
         config.overrideSystemLanguage = language;
-        Tallo::init(config, {});
         engine::SetTextLanguage(code);
         for (const auto& screen : ShippedScreens()) {
             if (screen == "DebugPanel" || screen == "DebugThreeStarsZone") continue; // the testers' own, in English
-            engine::Engine engine;
-            ProjectContext::Reset();
+            GameWorld world(GameWorld::Options{.shippedAssets = true});
+            Tallo::init(config, {});
             auto t = engine::Template::Load("ui/screens/" + screen + ".json");
             ASSERT_NE(t, nullptr) << screen;
-            auto* root = t->Instantiate(engine.ActiveScene(), nullptr, &ProjectContext::Container());
+            auto* root = t->Instantiate(world.engine.ActiveScene(), nullptr, &world.container);
             std::vector<std::pair<std::string, HeaderController*>> labels;
             Collect(*root, screen, labels);
             for (auto& [where, header] : labels) {
@@ -93,10 +91,8 @@ TEST(ShippedStrings, EveryLabelFitsItsBoxInEveryLanguage) {
                     misfits.push_back({code + " " + where + " '" + request.text + "'", image->Width(), image->Height(),
                                        static_cast<int>(box.width), static_cast<int>(box.height)});
             }
-            ProjectContext::Reset();
         }
     }
-    Tallo::Reset();
     engine::Fonts::SetRasterizer(nullptr);
     EXPECT_GT(checked, 500);
     for (const auto& m : misfits)

@@ -18,35 +18,16 @@
 
 namespace startscreens {
 
-class RecordingPlatform : public engine::Platform {
-public:
-    std::vector<std::string> opened;
-    bool OpenUrl(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
-
 struct World : uiworld::World {
-    TempDir sdkData;
-    TalloController tallo;
-    RecordingPlatform* platform = nullptr;
-
     // remote: the switches in play; sdk: the SDK's settings (ads ready at once by default).
     explicit World(TalloGameConfig remote = Switches(1, 1),
                    nlohmann::json sdk = tallo_test::QuietSettings()) {
-        auto owned = std::make_unique<RecordingPlatform>();
-        platform = owned.get();
-        engine.SetPlatform(std::move(owned));
-        started = tallo_test::StartSdk(engine, sdkData, sdk);
+        started = StartSdk(sdk);
         Tallo::SetGameConfigForTesting(remote);
         auto& store = ProjectContext::Store();
         config.m_ui = store.Get<UiConfig>("config/UiConfig.json");
         config.m_localization = store.Get<LocalizationConfig>("config/LocalizationConfig.json");
         config.m_socialConfig = store.Get<SocialConfig>("config/SocialConfig.json");
-        tallo.m_eventManager = &events;
-        tallo.m_configs = &config;
-        container.Bind<TalloController>(&tallo);
     }
 
     static TalloGameConfig Switches(int challenge, int lamp) {
