@@ -56,11 +56,8 @@ AnimationCurve AnimationCurve::FromJson(const engine::Json& j) {
     return keys.empty() ? Linear() : AnimationCurve(std::move(keys));
 }
 
-void AnimationConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    if (auto it = j.find("m_curve"); it != j.end()) m_curve = AnimationCurve::FromJson(*it);
-    engine::ReadField(j, "m_duration", m_duration);
-    engine::ReadField(j, "m_loop", m_loop);
-    engine::ReadField(j, "m_allowRestart", m_allowRestart);
+void AnimationConfig::VisitFields(engine::FieldVisitor& v) {
+    v("m_curve", m_curve)("m_duration", m_duration)("m_loop", m_loop)("m_allowRestart", m_allowRestart);
 }
 
 // ---- Routine ----
@@ -157,8 +154,8 @@ DRAWFIX_REGISTER_COMPONENT(AnimConfigPlayer);
 DRAWFIX_REGISTER_COMPONENT(AnimRandomPlayer);
 DRAWFIX_REGISTER_COMPONENT(CoroutineOwner);
 
-void AnimConfigPlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_animation"); it != j.end()) m_animation = ctx.ComponentRef<engine::ClipAnimation>(*it);
+void AnimConfigPlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_animation", m_animation);
     if (!m_animation) m_animation = Object().GetComponent<engine::ClipAnimation>();
 }
 

@@ -39,7 +39,7 @@ public:
     float m_duration = 0;
     bool m_loop = false;
     bool m_allowRestart = false;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class Routine {
@@ -121,7 +121,7 @@ public:
     void PlayRandomClip();
     void PlayCurrClip();
     void PlayWithRestart();
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 class AnimRandomPlayer : public AnimConfigPlayer {

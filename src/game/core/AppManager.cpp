@@ -49,45 +49,44 @@ constexpr const char* kApplicationAsset = "config/Application.json";
 
 // ---- Installer ----
 
-void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_eventManager = store.Ref<EventManager>(j, "m_eventManager");
-    m_configManager = store.Ref<ConfigManager>(j, "m_configManager");
+void AppManagerInstaller::VisitFields(engine::FieldVisitor& v) {
+    v("m_eventManager", m_eventManager)("m_configManager", m_configManager);
     if (!m_eventManager) m_eventManager = std::make_shared<EventManager>();
     if (!m_configManager) m_configManager = std::make_shared<ConfigManager>();
-    m_dataManager = store.Ref<DataManager>(j, "m_dataManager");
+    v("m_dataManager", m_dataManager);
     if (!m_dataManager) m_dataManager = std::make_shared<DataManager>();
     if (!m_dataManager->eventManager) m_dataManager->eventManager = m_eventManager.get();
     if (!m_dataManager->configManager) m_dataManager->configManager = m_configManager.get();
-    m_levelManager = store.Ref<LevelManager>(j, "m_levelManager");
+    v("m_levelManager", m_levelManager);
     if (!m_levelManager) m_levelManager = std::make_shared<LevelManager>();
     if (!m_levelManager->m_events) m_levelManager->m_events = m_eventManager.get();
     if (!m_levelManager->m_configManager) m_levelManager->m_configManager = m_configManager.get();
-    m_connectionManager = store.Ref<ConnectionManager>(j, "m_connectionManager");
+    v("m_connectionManager", m_connectionManager);
     if (!m_connectionManager) m_connectionManager = std::make_shared<ConnectionManager>();
     if (!m_connectionManager->m_events) m_connectionManager->m_events = m_eventManager.get();
-    m_talloController = store.Ref<TalloController>(j, "m_talloController");
+    v("m_talloController", m_talloController);
     if (!m_talloController) m_talloController = std::make_shared<TalloController>();
     if (!m_talloController->m_eventManager) m_talloController->m_eventManager = m_eventManager.get();
     if (!m_talloController->m_configs) m_talloController->m_configs = m_configManager.get();
-    m_analyticsManager = store.Ref<AnalyticsManager>(j, "m_analyticsManager");
+    v("m_analyticsManager", m_analyticsManager);
     if (!m_analyticsManager) m_analyticsManager = std::make_shared<AnalyticsManager>();
     if (!m_analyticsManager->m_eventManager) m_analyticsManager->m_eventManager = m_eventManager.get();
     if (!m_analyticsManager->m_dataManager) m_analyticsManager->m_dataManager = m_dataManager.get();
-    m_uiManager = store.Ref<UiManager>(j, "m_uiManager");
+    v("m_uiManager", m_uiManager);
     if (!m_uiManager) m_uiManager = std::make_shared<UiManager>();
-    m_materialFix = store.Ref<MaterialFix>(j, "m_materialFix");
+    v("m_materialFix", m_materialFix);
     if (!m_materialFix) m_materialFix = std::make_shared<MaterialFix>();
     if (!m_materialFix->m_events) m_materialFix->m_events = m_eventManager.get();
     if (!m_materialFix->m_data) m_materialFix->m_data = m_dataManager.get();
     // The modes and the after-level flow name their references in their own assets;
     // one whose asset cannot be read is left out, and the game goes on without it.
-    m_forkManager = store.OptionalRef<ForkManager>(j, "m_forkManager");
-    m_openNewLevelsManager = store.OptionalRef<OpenNewLevelsManager>(j, "m_openNewLevelsManager");
-    m_challengeModeManager = store.OptionalRef<Challenge::ChallengeModeManager>(j, "m_challengeModeManager");
-    m_challengeLevelManager = store.OptionalRef<Challenge::ChallengeLevelManager>(j, "m_challengeLevelManager");
-    m_challengeUnlockManager = store.OptionalRef<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager");
-    m_rateUsManager = store.OptionalRef<RateUsManager>(j, "m_rateUsManager");
-    m_bonusLevelManager = store.OptionalRef<BonusLevelManager>(j, "m_bonusLevelManager");
+    v("m_forkManager", m_forkManager, engine::IfReadable{});
+    v("m_openNewLevelsManager", m_openNewLevelsManager, engine::IfReadable{});
+    v("m_challengeModeManager", m_challengeModeManager, engine::IfReadable{});
+    v("m_challengeLevelManager", m_challengeLevelManager, engine::IfReadable{});
+    v("m_challengeUnlockManager", m_challengeUnlockManager, engine::IfReadable{});
+    v("m_rateUsManager", m_rateUsManager, engine::IfReadable{});
+    v("m_bonusLevelManager", m_bonusLevelManager, engine::IfReadable{});
     // When the asset is loaded, the event bus reads the configuration for its default mode.
     m_eventManager->m_config = m_configManager.get();
 }
@@ -134,7 +133,7 @@ engine::Container& ProjectContext::Container() {
         ctx.container = std::make_unique<engine::Container>();
         ctx.installer = Store().Get<AppManagerInstaller>(kInstallerAsset);
         // An installer asset that cannot be read still composes the core managers, with defaults.
-        if (!ctx.installer->m_eventManager) ctx.installer->Load(engine::Json::object(), Store());
+        if (!ctx.installer->m_eventManager) Store().Fill(*ctx.installer, engine::Json::object());
         ctx.installer->InstallBindings(*ctx.container);
     }
     return *ctx.container;
@@ -149,10 +148,10 @@ void ProjectContext::Reset() { Ctx() = Context{}; }
 
 // ---- Application ----
 
-void AppManager::Load(const engine::Json& j, engine::ConfigStore&) {
-    engine::ReadField(j, "m_frameRate", m_frameRate);
+void AppManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_frameRate", m_frameRate);
     std::string judge;
-    engine::ReadField(j, "m_gameManagerPrefab", judge);
+    v("m_gameManagerPrefab", judge);
     if (!judge.empty()) m_gameManagerPrefab = engine::Template::Load(judge);
 }
 

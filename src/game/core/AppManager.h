@@ -57,7 +57,7 @@ public:
     std::shared_ptr<UiManager> m_uiManager;
 
     // Loads the manager assets named by the installer asset.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void InstallBindings(engine::Container& container);
 };
 
@@ -99,7 +99,7 @@ public:
     std::shared_ptr<SoundManager> soundManager;
     std::shared_ptr<EffectManager> effectManager;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Creates the application asset from the resource "Application" and initialises it.
     static AppManager* OnLoad();
     void Init();

@@ -180,7 +180,7 @@ public:
     Event<> VideoStarted;
     Event<> VideoCompleted;
 
-    void Load(const nlohmann::json&, engine::ConfigStore&) {}
+    void VisitFields(engine::FieldVisitor&) {}
     void Init();
     void SwitchGameMode(GameMode mode);
     void FinishLevel();

@@ -20,12 +20,12 @@ public:
     int m_getCoinsGift = 50;   // what the get-coins screen grants
     std::string m_coinsSprite; // nothing reads it
     int StartingCoins() const { return m_startingCoins; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class GetCoinsConfig {
 public:
-    void Load(const engine::Json&, engine::ConfigStore&) {}
+    void VisitFields(engine::FieldVisitor&) {}
 };
 
 // The game's own effect settings (the pooled effects have a config of their own).
@@ -36,14 +36,14 @@ public:
     std::shared_ptr<Animations::AnimationConfig> m_levelHideAnimation;
     std::shared_ptr<Animations::AnimationConfig> m_slideInConfig;
     std::shared_ptr<Animations::AnimationConfig> m_slideOutConfig;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class AdConfigs {
 public:
     std::vector<int> levelWithAds;
     int adsPeriod = 0;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class SocialConfig {
@@ -52,7 +52,7 @@ public:
     const std::string& FacebookPage() const { return m_facebookPage; }
     const std::string& InstagramPage() const { return m_instagramPage; }
     const std::string& MarketPage() const { return m_marketPage; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class RateUsConfig {
@@ -61,5 +61,5 @@ public:
     int rateUsLevel = 0;
     float m_delayAfterLineGood = 0;
     float Delay() const { return m_delayAfterLineGood; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -48,7 +48,7 @@ public:
     int level = 0;         // the level number examined by the last fork
     bool firstFork = true; // the normal mode has not been entered yet in this run
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     void OnLevelFinished();

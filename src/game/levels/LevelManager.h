@@ -23,7 +23,7 @@ public:
     DataManager* datas = nullptr;
     bool endlessGame = false;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init(DataManager* dataManager);
 
     void LoadFirstLevel();

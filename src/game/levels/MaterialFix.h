@@ -21,7 +21,7 @@ public:
     bool m_replaceOnce = true;
     std::map<std::string, std::shared_ptr<const engine::Material>> materialsByName;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
     void FixLevel();
     void Unsubscribe();

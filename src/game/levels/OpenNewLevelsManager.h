@@ -24,7 +24,7 @@ public:
     LevelManager* m_levelManager = nullptr;
     engine::Container* container = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     int OpenNewLevelsPeriod() const;

@@ -15,7 +15,7 @@ public:
     TalloController* m_talloController = nullptr;
     int m_rateUsLevel = 4;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
     void OnLevelStarted();
     void ShowRateUs();

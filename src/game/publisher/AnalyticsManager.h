@@ -31,7 +31,7 @@ public:
     // Not used by the reporting; set once the level manager asset exists.
     LevelManager* m_levelManager = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     int Level() const { return level; }

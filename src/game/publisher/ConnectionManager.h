@@ -37,7 +37,7 @@ public:
     static constexpr float Ping_Timeout = 1.5f;
     EventManager* m_events = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
     void Ping();
     void OnPingFinished(bool success);

@@ -37,7 +37,7 @@ public:
     EventManager* m_eventManager = nullptr;
     ConfigManager* m_configs = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     // callback(true) once when the reward is earned, callback(false) otherwise;

@@ -19,7 +19,7 @@ public:
     EventManager* m_eventManager = nullptr;
     DataManager* m_data = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     int BonusLevelPeriod() const;

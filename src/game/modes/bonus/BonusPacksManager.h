@@ -13,7 +13,7 @@ public:
     EventManager* m_eventManager = nullptr;
     DataManager* m_data = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
     int BonusPacksPeriod() const;
     int FirstPacksAppearance() const;

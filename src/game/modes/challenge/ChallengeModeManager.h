@@ -23,7 +23,7 @@ public:
     DataManager* m_data = nullptr;
     ConfigManager* m_configs = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     void OnChallengeEnter();

@@ -18,7 +18,7 @@ public:
     ConfigManager* m_configs = nullptr;
     DataManager* m_data = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     void Init();
 
     // Index of the first challenge of the current list unlocked at this level number.

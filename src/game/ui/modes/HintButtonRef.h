@@ -14,11 +14,11 @@ namespace UI {
 
 class HintButtonRef {
 public:
-    void Read(const nlohmann::json& fields, const char* key, engine::TemplateContext& ctx) {
+    void Read(engine::FieldVisitor& v, const char* key) {
 #ifdef DRAWFIX_HAVE_HINT_BUTTON
-        if (auto it = fields.find(key); it != fields.end()) m_button = ctx.ComponentRef<Button>(*it);
+        v(key, m_button);
 #else
-        (void)fields, (void)key, (void)ctx;
+        v.Custom(key);
 #endif
     }
     bool Present() const { return m_button != nullptr; }

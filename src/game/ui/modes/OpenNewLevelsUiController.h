@@ -53,7 +53,7 @@ public:
     void SetLoadProgress(float progress);
     void Finish();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI
