@@ -55,7 +55,8 @@ void SpriteRenderer::VisitFields(FieldVisitor& v) {
     if (const Json* image = v.Custom("m_image"); image && image->is_string() && !image->get_ref<const std::string&>().empty())
         m_texture = Texture::FromAsset(v.Context()->AssetPath(image->get<std::string>())); // an unreadable image is logged by the cache
     float pixelsPerUnit = m_pixelsPerUnit;
-    v("m_color", m_color)("m_pixelsPerUnit", pixelsPerUnit)("m_pivot", m_pivot)("m_flipX", m_flipX)("m_flipY", m_flipY);
+    v("m_color", m_color)("m_pixelsPerUnit", pixelsPerUnit)("m_pivot", m_pivot)("m_flipX", m_flipX);
+    v("m_flipY", m_flipY);
     if (v.Custom("m_pixelsPerUnit")) SetPixelsPerUnit(pixelsPerUnit);
 }
 

@@ -163,7 +163,8 @@ void UiSlider::Awake() {
 
 void UiSlider::VisitFields(FieldVisitor& v) {
     Selectable::VisitFields(v);
-    v("m_minValue", m_minValue)("m_maxValue", m_maxValue)("m_value", m_value)("m_wholeNumbers", m_wholeNumbers);
+    v("m_minValue", m_minValue)("m_maxValue", m_maxValue)("m_value", m_value);
+    v("m_wholeNumbers", m_wholeNumbers);
     // The rect transforms may be implied by graphics that add them later; add them now.
     SceneObject* fill = nullptr;
     SceneObject* handle = nullptr;

@@ -119,7 +119,8 @@ void UiText::VisitFields(FieldVisitor& v) {
     v.Choice("m_align", m_align, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
     v.Choice("m_verticalAlign", m_verticalAlign,
              {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
-    v("m_wrap", m_wrap)("m_autoSize", m_autoSize)("m_minFontSize", m_minFontSize)("m_outlineWidth", m_outlineWidth);
+    v("m_wrap", m_wrap)("m_autoSize", m_autoSize)("m_minFontSize", m_minFontSize);
+    v("m_outlineWidth", m_outlineWidth);
     v("m_outlineColor", m_outlineColor)("m_fontMaterial", m_fontMaterial);
 }
 

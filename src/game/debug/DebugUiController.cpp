@@ -340,12 +340,16 @@ void DebugUiController::VisitFields(engine::FieldVisitor& v) {
     BaseUiController::VisitFields(v);
     m_container = v.GetContainer();
     m_levelManager = v.Resolve<LevelManager>();
-    v("m_prevLevelButton", m_prevLevelButton)("m_nextLevelButton", m_nextLevelButton)("m_addMoneyButton", m_addMoneyButton);
-    v("m_levelSelector", m_levelSelector)("m_panel", m_panel)("m_winLift", m_winLift)("m_levelNumberText", m_levelNumberText);
+    v("m_prevLevelButton", m_prevLevelButton)("m_nextLevelButton", m_nextLevelButton);
+    v("m_addMoneyButton", m_addMoneyButton);
+    v("m_levelSelector", m_levelSelector)("m_panel", m_panel)("m_winLift", m_winLift);
+    v("m_levelNumberText", m_levelNumberText);
     v("m_TargetImageToggle", m_TargetImageToggle)("m_ForceHardModeToggle", m_ForceHardModeToggle);
-    v("m_ThreeStarsToggle", m_ThreeStarsToggle)("m_pencilToggle", m_pencilToggle)("m_newWinStarsToggle", m_newWinStarsToggle);
+    v("m_ThreeStarsToggle", m_ThreeStarsToggle)("m_pencilToggle", m_pencilToggle);
+    v("m_newWinStarsToggle", m_newWinStarsToggle);
     v("m_winConfettiToggle", m_winConfettiToggle)("m_pencilColorButton", m_pencilColorButton);
-    v("m_targetImageColor", m_targetImageColor)("m_addMoneyValue", m_addMoneyValue)("ThreeStarsZoneSprite", ThreeStarsZoneSprite);
+    v("m_targetImageColor", m_targetImageColor)("m_addMoneyValue", m_addMoneyValue);
+    v("ThreeStarsZoneSprite", ThreeStarsZoneSprite);
 }
 
 } // namespace UI

@@ -362,8 +362,10 @@ void GameManager::CheckAttemtsNum() {
 }
 
 void GameManager::VisitFields(engine::FieldVisitor& v) {
-    v("colorPixelsCoef", colorPixelsCoef)("whitePixelsCoef", whitePixelsCoef)("hintsTouchedCoef", hintsTouchedCoef);
-    v("outsideHintsMax", outsideHintsMax)("drawColor", drawColor)("cleanColor", cleanColor)("m_trail", m_trail);
+    v("colorPixelsCoef", colorPixelsCoef)("whitePixelsCoef", whitePixelsCoef);
+    v("hintsTouchedCoef", hintsTouchedCoef);
+    v("outsideHintsMax", outsideHintsMax)("drawColor", drawColor)("cleanColor", cleanColor);
+    v("m_trail", m_trail);
     v("m_hint", m_hint);
     m_eventManager = v.Resolve<EventManager>();
     m_dataManager = v.Resolve<DataManager>();

@@ -141,7 +141,8 @@ engine::Coroutine FlightEffect::Move(int reward, Callbacks cb) {
 }
 
 void FlightEffect::VisitFields(engine::FieldVisitor& v) {
-    v("m_particleEffects", m_particleEffects)("m_delayFlying", m_delayFlying)("m_moveMaxSpeed", m_moveMaxSpeed);
+    v("m_particleEffects", m_particleEffects)("m_delayFlying", m_delayFlying);
+    v("m_moveMaxSpeed", m_moveMaxSpeed);
     v("m_coeffStartSpeedMove", m_coeffStartSpeedMove)("m_lerpSpeedStartToMax", m_lerpSpeedStartToMax);
     v("m_curveSize", m_curveSize)("m_destroyOnEnd", m_destroyOnEnd);
 }

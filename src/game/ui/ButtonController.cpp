@@ -142,7 +142,8 @@ void ButtonController::VisitFields(engine::FieldVisitor& v) {
     if (clickSound) m_eventManager = v.Resolve<EventManager>();
     v("m_button", m_button, engine::OrOwn{})("m_config", m_config);
     if (!m_config && !v.Custom("m_config")) m_config = ProjectContext::Store().Get<ButtonConfig>("config/ButtonConfig.json");
-    v("m_buttonText", m_buttonText)("m_buttonEffects", m_buttonEffects)("m_buttonBackEffect", m_buttonBackEffect);
+    v("m_buttonText", m_buttonText)("m_buttonEffects", m_buttonEffects);
+    v("m_buttonBackEffect", m_buttonBackEffect);
     v("m_textEffect", m_textEffect)("m_buttonAnimator", m_buttonAnimator)("m_isClickHide", m_isClickHide);
     v("m_overrideActiveVisual", m_overrideActiveVisual)("m_overrideInactiveVisual", m_overrideInactiveVisual);
 }

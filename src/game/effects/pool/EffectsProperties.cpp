@@ -5,7 +5,8 @@
 namespace PoolEffects {
 
 void EffectProperty::VisitFields(engine::FieldVisitor& v) {
-    v("m_effectName", m_effectName)("m_effectPath", m_effectPath)("m_isStatic", m_isStatic)("m_staticCount", m_staticCount);
+    v("m_effectName", m_effectName)("m_effectPath", m_effectPath)("m_isStatic", m_isStatic);
+    v("m_staticCount", m_staticCount);
     int place = static_cast<int>(m_gamePlace), priority = static_cast<int>(m_priority);
     v("m_gamePlace", place, engine::Within{0, 1})("m_priority", priority, engine::Within{0, 3});
     m_gamePlace = static_cast<GamePlace>(place);

@@ -23,6 +23,7 @@ std::vector<int> BonusPacksConfig::PickSkins(int number) const {
 
 void BonusPacksConfig::VisitFields(engine::FieldVisitor& v) {
     m_packSkins.clear();
-    v("m_packSkins", m_packSkins)("firstPacksAppearance", firstPacksAppearance)("bonusPacksPeriod", bonusPacksPeriod);
+    v("m_packSkins", m_packSkins)("firstPacksAppearance", firstPacksAppearance);
+    v("bonusPacksPeriod", bonusPacksPeriod);
     v("m_skipDelay", m_skipDelay)("m_openDelay", m_openDelay);
 }

@@ -111,9 +111,11 @@ void ChallengeUiController::Exit() {
 void ChallengeUiController::VisitFields(engine::FieldVisitor& v) {
     BaseUiController::VisitFields(v);
     rewards.button.Read(v, "m_hintButton");
-    v("m_hintAppearDelay", rewards.appearDelay)("m_stageProgressText", m_stageProgressText)("m_timerCounter", m_timerCounter);
+    v("m_hintAppearDelay", rewards.appearDelay)("m_stageProgressText", m_stageProgressText);
+    v("m_timerCounter", m_timerCounter);
     v("m_timerElement", m_timerElement)("m_timerBar", m_timerBar)("m_packagePreview", m_packagePreview);
-    v("m_stageProgressBar", m_stageProgressBar)("m_progressBack", m_progressBack)("m_clockArrow", m_clockArrow);
+    v("m_stageProgressBar", m_stageProgressBar)("m_progressBack", m_progressBack);
+    v("m_clockArrow", m_clockArrow);
     v("m_startProgressColor", m_startProgressColor)("m_middleProgressColor", m_middleProgressColor);
     v("m_endProgressColor", m_endProgressColor);
 }

@@ -231,10 +231,13 @@ void WinUiController::Hide() {
 
 void WinUiController::VisitFields(engine::FieldVisitor& v) {
     BaseUiController::VisitFields(v);
-    v("m_checkmarkShowAnimation", m_checkmarkShowAnimation)("m_checkmarkScaleShowAnimation", m_checkmarkScaleShowAnimation);
-    v("m_checkmarkHideAnimation", m_checkmarkHideAnimation)("m_checkmarkScaleHideAnimation", m_checkmarkScaleHideAnimation);
+    v("m_checkmarkShowAnimation", m_checkmarkShowAnimation);
+    v("m_checkmarkScaleShowAnimation", m_checkmarkScaleShowAnimation);
+    v("m_checkmarkHideAnimation", m_checkmarkHideAnimation);
+    v("m_checkmarkScaleHideAnimation", m_checkmarkScaleHideAnimation);
     v("m_nextButton", m_nextButton)("m_replayButton", m_replayButton)("m_replayVideoIcon", m_replayVideoIcon);
-    v("m_checkmark", m_checkmark)("m_stars", m_stars)("m_effectWin", m_effectWin)("m_starsDummy", m_starsDummy);
+    v("m_checkmark", m_checkmark)("m_stars", m_stars)("m_effectWin", m_effectWin);
+    v("m_starsDummy", m_starsDummy);
     v("additionalStarsEffect", additionalStarsEffect)("m_checkmarkPos", m_checkmarkPos);
     v("m_starShowDelay", m_starShowDelay)("isConfettiEffect", isConfettiEffect);
 }
