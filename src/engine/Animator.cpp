@@ -123,13 +123,13 @@ void Animator::Update() {
     Evaluate();
 }
 
-void Animator::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    if (auto it = j.find("parameters"); it != j.end() && it->is_object())
-        for (const auto& [name, v] : it->items()) m_bools[name] = v.is_boolean() && v.get<bool>();
-    if (auto it = j.find("triggers"); it != j.end() && it->is_array())
+void Animator::VisitFields(FieldVisitor& v) {
+    if (const Json* it = v.Custom("parameters"); it && it->is_object())
+        for (const auto& [name, value] : it->items()) m_bools[name] = value.is_boolean() && value.get<bool>();
+    if (const Json* it = v.Custom("triggers"); it && it->is_array())
         for (const auto& t : *it)
             if (t.is_string()) m_triggers[t.get<std::string>()] = false;
-    if (auto it = j.find("states"); it != j.end() && it->is_array())
+    if (const Json* it = v.Custom("states"); it && it->is_array())
         for (const auto& s : *it) {
             if (!s.is_object()) continue;
             State state;
@@ -139,7 +139,7 @@ void Animator::Deserialize(const nlohmann::json& j, TemplateContext&) {
             state.speed = s.value("speed", 1.0f);
             AddState(std::move(state));
         }
-    if (auto it = j.find("transitions"); it != j.end() && it->is_array())
+    if (const Json* it = v.Custom("transitions"); it && it->is_array())
         for (const auto& t : *it) {
             if (!t.is_object()) continue;
             Transition tr;
@@ -157,7 +157,7 @@ void Animator::Deserialize(const nlohmann::json& j, TemplateContext&) {
             }
             m_transitions.push_back(std::move(tr));
         }
-    ReadField(j, "defaultState", m_defaultState);
+    v("defaultState", m_defaultState);
 }
 
 } // namespace engine

@@ -51,7 +51,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     bool Holds(const Transition& t) const;

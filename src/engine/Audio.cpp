@@ -203,14 +203,11 @@ void AudioSource::Update() {
     if (m_playing && !IsPlaying()) Stop();
 }
 
-void AudioSource::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    if (auto it = j.find("m_clip"); it != j.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-        m_clip = AudioClip::Load(it->get<std::string>());
-    ReadField(j, "m_volume", m_volume);
+void AudioSource::VisitFields(FieldVisitor& v) {
+    if (const Json* clip = v.Custom("m_clip"); clip && clip->is_string() && !clip->get_ref<const std::string&>().empty())
+        m_clip = AudioClip::Load(clip->get<std::string>());
+    v("m_volume", m_volume)("m_loop", m_loop)("m_mute", m_mute)("m_playOnAwake", m_playOnAwake);
     m_volume = Clamp01(m_volume);
-    ReadField(j, "m_loop", m_loop);
-    ReadField(j, "m_mute", m_mute);
-    ReadField(j, "m_playOnAwake", m_playOnAwake);
 }
 
 } // namespace engine

@@ -108,7 +108,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     double Now() const;

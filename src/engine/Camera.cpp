@@ -56,10 +56,8 @@ Matrix2D Camera::WorldToScreenMatrix() const {
     return m;
 }
 
-void Camera::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    orthographicSize = j.value("orthographicSize", orthographicSize);
-    if (auto it = j.find("backgroundColor"); it != j.end() && it->is_array() && it->size() == 4)
-        backgroundColor = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+void Camera::VisitFields(FieldVisitor& v) {
+    v("orthographicSize", orthographicSize)("backgroundColor", backgroundColor);
 }
 
 } // namespace engine

@@ -23,7 +23,7 @@ public:
     float Aspect() const;
     // World units to screen pixels as one transform.
     Matrix2D WorldToScreenMatrix() const;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 };
 
 } // namespace engine

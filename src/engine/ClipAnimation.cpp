@@ -81,9 +81,9 @@ void ClipAnimation::Update() {
     s.clip.Sample(Object(), s.time);
 }
 
-void ClipAnimation::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
-        for (const auto& c : *it) {
+void ClipAnimation::VisitFields(FieldVisitor& v) {
+    if (const Json* clips = v.Custom("clips"); clips && clips->is_array()) {
+        for (const auto& c : *clips) {
             auto clip = AnimationClip::FromField(c);
             if (!clip) continue;
             AnimationState s;
@@ -91,8 +91,7 @@ void ClipAnimation::Deserialize(const nlohmann::json& j, TemplateContext&) {
             states.push_back(std::move(s));
         }
     }
-    defaultClip = j.value("defaultClip", 0);
-    playAutomatically = j.value("playAutomatically", false);
+    v("defaultClip", defaultClip)("playAutomatically", playAutomatically);
 }
 
 } // namespace engine

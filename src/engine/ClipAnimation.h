@@ -44,7 +44,7 @@ public:
     int SampleCount() const { return m_samples; }
     void Update() override;
     void OnEnable() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     int m_playing = -1;

@@ -1,8 +1,10 @@
 #pragma once
 // Configuration assets: JSON files under the assets folder, each loaded once per
-// path and type, and shared. A type T is loadable when it has
+// path and type, and shared. A type T is loadable when it declares its fields,
+//   template <class V> void VisitFields(V& v);   (see FieldVisitor)
+// whose std::shared_ptr fields name other assets by path (or hold them inline), or
+// when it reads them by hand in
 //   void Load(const engine::Json& json, engine::ConfigStore& store);
-// which reads its fields and asks the store for the assets it references by path.
 #include <map>
 #include <memory>
 #include <set>
@@ -12,8 +14,12 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Template.h"
 
 namespace engine {
+
+template <typename T>
+concept LoadableConfig = DeclaresFields<T> || requires(T& t, const Json& j, ConfigStore& s) { t.Load(j, s); };
 
 class ConfigStore {
 public:
@@ -30,7 +36,7 @@ public:
         }
         // A field of the wrong type stops the asset's loader; what it read so far stays.
         try {
-            asset->Load(*json, *this);
+            Fill(*asset, *json, "Asset '" + path + "'");
         } catch (const Json::exception& e) {
             Log::Error("Asset '" + path + "' has a value of the wrong type (" + e.what() +
                        "); its other settings keep their defaults.");
@@ -55,10 +61,32 @@ public:
     }
     // Builds an asset from an inline JSON object (an asset embedded in another).
     template <typename T>
-    std::shared_ptr<T> Inline(const Json& json) {
+    std::shared_ptr<T> Inline(const Json& json, const std::string& where = "An inline asset") {
         auto asset = std::make_shared<T>();
-        asset->Load(json, *this);
+        Fill(*asset, json, where);
         return asset;
+    }
+    // Reads the fields of an asset: declared ones through a FieldVisitor, whose unknown keys are reported.
+    template <typename T>
+    void Fill(T& asset, const Json& json, const std::string& where = "An inline asset") {
+        if constexpr (DeclaresFields<T>) {
+            FieldVisitor fields(json, where, nullptr, this);
+            asset.VisitFields(fields);
+            fields.ReportUnknownKeys();
+        } else {
+            asset.Load(json, *this);
+        }
+    }
+    // The path of every asset asked for so far, once each.
+    std::set<std::string> Paths() const {
+        std::set<std::string> paths;
+        for (const auto& entry : m_cache) paths.insert(entry.first.second);
+        return paths;
+    }
+    // Whether the asset at path could not be read (missing or not JSON).
+    template <typename T>
+    bool Unreadable(const std::string& path) const {
+        return m_unreadable.count({std::type_index(typeid(T)), path}) != 0;
     }
     // A reference given either as a path or inline as an object.
     template <typename T>
@@ -73,6 +101,44 @@ public:
 private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> m_cache;
     std::set<std::pair<std::type_index, std::string>> m_unreadable;
+};
+
+// A field naming a shared configuration asset by path (never inline: no one would own it).
+template <typename T>
+    requires LoadableConfig<std::remove_const_t<T>> && (!std::is_base_of_v<Component, T>)
+struct FieldIO<T*> {
+    static void Read(FieldVisitor& v, const char* key, const Json& j, T*& out) {
+        std::string path;
+        if (!v.Store()) v.Warn(key, "names an asset where none can be read");
+        else if (fields::ReadAssetPath(v, key, j, "an asset", path))
+            out = v.Store()->template Get<std::remove_const_t<T>>(path).get();
+    }
+    static Json Write(FieldVisitor&, const T*) { return Json(); }
+};
+
+// A field naming another configuration asset by path ("/a/b.json" means the same as
+// "a/b.json"), or holding one inline as an object.
+template <typename T>
+    requires LoadableConfig<std::remove_const_t<T>>
+struct FieldIO<std::shared_ptr<T>> {
+    using Asset = std::remove_const_t<T>;
+    static void Read(FieldVisitor& v, const char* key, const Json& j, std::shared_ptr<T>& out) {
+        if (!v.Store()) {
+            v.Warn(key, "names an asset where none can be read");
+            return;
+        }
+        if (j.is_object()) {
+            out = v.Store()->template Inline<Asset>(j, v.Where() + ", field '" + key + "'");
+            return;
+        }
+        std::string path;
+        out = fields::ReadAssetPath(v, key, j, "an asset", path) ? v.Store()->template Get<Asset>(path) : nullptr;
+    }
+    // An asset the game can do without: empty when its file cannot be read (already logged).
+    static void DropUnreadable(FieldVisitor& v, const Json& j, std::shared_ptr<T>& out) {
+        if (out && j.is_string() && v.Store()->template Unreadable<Asset>(j.get<std::string>())) out = nullptr;
+    }
+    static Json Write(FieldVisitor&, const std::shared_ptr<T>&) { return Json(); }
 };
 
 } // namespace engine

@@ -14,7 +14,10 @@ namespace engine {
 struct Material {
     std::string name;
     Color tint = Color::White();
-    void Load(const nlohmann::json& j, class ConfigStore&);
+    template <class V>
+    void VisitFields(V& v) {
+        v("name", name)("tint", tint);
+    }
 };
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

@@ -20,12 +20,9 @@ float Pick(ParticleSystem::Range r) { return Random::RangeInclusive(std::min(r.m
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-ParticleSystem::Range ReadRange(const nlohmann::json& j, const char* key, ParticleSystem::Range fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (it->is_number()) return {it->get<float>(), it->get<float>()};
-    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+ParticleSystem::Range ReadRange(const nlohmann::json& j, ParticleSystem::Range fallback) {
+    if (j.is_number()) return {j.get<float>(), j.get<float>()};
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {j[0].get<float>(), j[1].get<float>()};
     return fallback;
 }
 
@@ -237,35 +234,32 @@ void ParticleSystem::AppendMeshes(const RenderView& view, std::vector<Mesh>& out
 // Far above any authored effect (80 at most); 2·10^9 would take the memory of the machine.
 constexpr double kMaxParticles = 10000;
 
-void ParticleSystem::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    ReadRendererFields(j);
-    ReadField(j, "m_duration", main.duration);
-    ReadField(j, "m_loop", main.loop);
-    ReadField(j, "m_startDelay", main.startDelay);
-    main.lifetime = ReadRange(j, "m_lifetime", main.lifetime);
-    main.speed = ReadRange(j, "m_speed", main.speed);
-    main.size = ReadRange(j, "m_size", main.size);
-    main.rotation = ReadRange(j, "m_rotation", main.rotation);
-    main.startColor = ReadColor(j, "m_startColor", main.startColor);
-    main.startColor2 = ReadColor(j, "m_startColor2", main.startColor);
-    ReadField(j, "m_gravity", main.gravity);
-    ReadFieldWithin(j, "m_maxParticles", main.maxParticles, 0, kMaxParticles, ctx.Where(Object()));
-    ReadField(j, "m_playOnAwake", main.playOnAwake);
-    ReadField(j, "m_worldSpace", main.worldSpace);
-    ReadFieldWithin(j, "m_rateOverTime", emission.rateOverTime, 0, kMaxParticles, ctx.Where(Object()));
-    if (auto it = j.find("m_bursts"); it != j.end() && it->is_array()) {
+void ParticleSystem::VisitFields(FieldVisitor& v) {
+    Renderer::VisitFields(v);
+    const std::string where = v.Where();
+    v("m_duration", main.duration)("m_loop", main.loop)("m_startDelay", main.startDelay);
+    for (auto [key, range] : {std::pair{"m_lifetime", &main.lifetime}, std::pair{"m_speed", &main.speed},
+                              std::pair{"m_size", &main.size}, std::pair{"m_rotation", &main.rotation},
+                              std::pair{"m_sizeOverLifetime", &sizeOverLifetime}})
+        if (const Json* j = v.Custom(key)) *range = ReadRange(*j, *range);
+    v("m_startColor", main.startColor);
+    main.startColor2 = main.startColor;
+    v("m_startColor2", main.startColor2)("m_gravity", main.gravity);
+    v("m_maxParticles", main.maxParticles, Within{0, kMaxParticles})("m_playOnAwake", main.playOnAwake);
+    v("m_worldSpace", main.worldSpace)("m_rateOverTime", emission.rateOverTime, Within{0, kMaxParticles});
+    if (const Json* it = v.Custom("m_bursts"); it && it->is_array()) {
         emission.bursts.clear();
         for (const auto& b : *it) {
             if (!b.is_object()) continue;
             Burst burst;
             ReadField(b, "time", burst.time);
-            ReadFieldWithin(b, "count", burst.count, 0, kMaxParticles, ctx.Where(Object()));
+            ReadFieldWithin(b, "count", burst.count, 0, kMaxParticles, where);
             ReadField(b, "cycles", burst.cycles);
             ReadField(b, "interval", burst.interval);
             emission.bursts.push_back(burst);
         }
     }
-    if (auto it = j.find("m_shape"); it != j.end() && it->is_object()) {
+    if (const Json* it = v.Custom("m_shape"); it && it->is_object()) {
         std::string type = it->value("type", std::string("point"));
         shape.type = type == "cone"     ? ShapeModule::Type::Cone
                      : type == "circle" ? ShapeModule::Type::Circle
@@ -274,7 +268,7 @@ void ParticleSystem::Deserialize(const nlohmann::json& j, TemplateContext& ctx) 
         ReadField(*it, "angle", shape.angle);
         ReadField(*it, "direction", shape.direction);
     }
-    if (auto it = j.find("m_colorOverLifetime"); it != j.end() && it->is_array()) {
+    if (const Json* it = v.Custom("m_colorOverLifetime"); it && it->is_array()) {
         colorOverLifetime.clear();
         for (const auto& k : *it) {
             if (!k.is_array() || k.size() < 5) continue;
@@ -282,9 +276,8 @@ void ParticleSystem::Deserialize(const nlohmann::json& j, TemplateContext& ctx) 
                                                                     k[3].get<float>(), k[4].get<float>()});
         }
     }
-    sizeOverLifetime = ReadRange(j, "m_sizeOverLifetime", sizeOverLifetime);
-    if (auto it = j.find("m_image"); it != j.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-        m_texture = Texture::FromAsset(ctx.AssetPath(it->get<std::string>()));
+    if (const Json* it = v.Custom("m_image"); it && it->is_string() && !it->get_ref<const std::string&>().empty())
+        m_texture = Texture::FromAsset(v.Context()->AssetPath(it->get<std::string>()));
     m_burstCyclesDone.assign(emission.bursts.size(), 0);
 }
 

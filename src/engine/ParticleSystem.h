@@ -97,7 +97,7 @@ public:
     void OnEnable() override;
     void Update() override;
     void AppendMeshes(const RenderView& view, std::vector<Mesh>& out) const override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     void ForSelfAndChildren(bool withChildren, void (ParticleSystem::*fn)());

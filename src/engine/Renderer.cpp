@@ -1,4 +1,5 @@
 #include "engine/Renderer.h"
+#include "engine/Template.h"
 
 #include "engine/ConfigStore.h"
 
@@ -23,15 +24,10 @@ void Mesh::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     for (int i : {0, 1, 2}) indices.push_back(base + i);
 }
 
-void Renderer::ReadRendererFields(const nlohmann::json& j) {
-    if (auto it = j.find("m_sortingOrder"); it != j.end() && it->is_number()) m_sortingOrder = it->get<int>();
-    if (auto it = j.find("m_material"); it != j.end() && it->is_string())
-        m_sharedMaterial = std::make_shared<const Material>(Material{it->get<std::string>()});
-}
-
-void Material::Load(const nlohmann::json& j, ConfigStore&) {
-    name = j.value("name", name);
-    tint = ReadColor(j, "tint", tint);
+void Renderer::VisitFields(FieldVisitor& v) {
+    v("m_sortingOrder", m_sortingOrder);
+    if (const Json* material = v.Custom("m_material"); material && material->is_string())
+        m_sharedMaterial = std::make_shared<const Material>(Material{material->get<std::string>()});
 }
 
 Color ReadColor(const nlohmann::json& j, const char* key, Color fallback) {

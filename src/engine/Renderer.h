@@ -53,7 +53,7 @@ public:
 
 protected:
     // Reads the fields every renderer shares ("m_sortingOrder").
-    void ReadRendererFields(const nlohmann::json& fields);
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     int m_sortingOrder = 0;

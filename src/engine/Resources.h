@@ -75,4 +75,19 @@ public:
     static void Clear();
 };
 
+// An image field: an asset path, relative to the template's folder in a template and
+// to the asset root in a configuration; "" means none.
+template <>
+struct FieldIO<std::shared_ptr<const Image>> {
+    static void Read(FieldVisitor& v, const char* key, const Json& j, std::shared_ptr<const Image>& out) {
+        if (!j.is_string()) {
+            v.Warn(key, "is not the path of an image");
+            return;
+        }
+        const auto& path = j.get_ref<const std::string&>();
+        out = path.empty() ? nullptr : Resources::GetImage(v.Context() ? v.Context()->AssetPath(path) : path);
+    }
+    static Json Write(FieldVisitor&, const std::shared_ptr<const Image>&) { return Json(); }
+};
+
 } // namespace engine

@@ -22,6 +22,7 @@ namespace engine {
 class Scene;
 class SceneObject;
 class TemplateContext;
+class FieldVisitor;
 
 // 2D affine transform with a depth value: position, rotation about z (degrees), scale.
 struct Matrix2D {
@@ -35,8 +36,8 @@ struct Matrix2D {
 class Component : public Trackable, public Injectable {
 public:
     virtual ~Component() = default;
-    // Fields authored in a template; references resolve through the context.
-    virtual void Deserialize(const nlohmann::json& /*fields*/, TemplateContext& /*ctx*/) {}
+    // The fields a template may set, each declared once (see FieldVisitor).
+    virtual void VisitFields(FieldVisitor& /*fields*/) {}
     SceneObject& Object() const { return *m_object; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);

@@ -50,17 +50,14 @@ void SpriteRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out
     out.push_back(std::move(mesh));
 }
 
-void SpriteRenderer::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    ReadRendererFields(j);
-    if (auto it = j.find("m_image"); it != j.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-        std::string path = ctx.AssetPath(it->get<std::string>());
-        m_texture = Texture::FromAsset(path); // an unreadable image is logged by the cache
-    }
-    m_color = ReadColor(j, "m_color", m_color);
-    if (auto it = j.find("m_pixelsPerUnit"); it != j.end() && it->is_number()) SetPixelsPerUnit(it->get<float>());
-    m_pivot = ReadVec2(j, "m_pivot", m_pivot);
-    ReadField(j, "m_flipX", m_flipX);
-    ReadField(j, "m_flipY", m_flipY);
+void SpriteRenderer::VisitFields(FieldVisitor& v) {
+    Renderer::VisitFields(v);
+    if (const Json* image = v.Custom("m_image"); image && image->is_string() && !image->get_ref<const std::string&>().empty())
+        m_texture = Texture::FromAsset(v.Context()->AssetPath(image->get<std::string>())); // an unreadable image is logged by the cache
+    float pixelsPerUnit = m_pixelsPerUnit;
+    v("m_color", m_color)("m_pixelsPerUnit", pixelsPerUnit)("m_pivot", m_pivot)("m_flipX", m_flipX);
+    v("m_flipY", m_flipY);
+    if (v.Custom("m_pixelsPerUnit")) SetPixelsPerUnit(pixelsPerUnit);
 }
 
 } // namespace engine

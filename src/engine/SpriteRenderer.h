@@ -39,7 +39,7 @@ public:
     Rect WorldBounds() const;
 
     void AppendMeshes(const RenderView& view, std::vector<Mesh>& out) const override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     std::shared_ptr<Texture> m_texture;

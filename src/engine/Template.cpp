@@ -41,15 +41,95 @@ std::shared_ptr<Template> Template::Load(const std::string& assetPath) {
     }
     for (const auto& error : CheckTemplateLimits(*json, assetPath)) Log::Error(error);
     auto slash = assetPath.rfind('/');
-    return FromJson(std::move(*json), slash == std::string::npos ? "" : assetPath.substr(0, slash));
+    return FromJson(std::move(*json), slash == std::string::npos ? "" : assetPath.substr(0, slash), assetPath);
 }
 
-std::shared_ptr<Template> Template::FromJson(Json json, std::string baseDir) {
+std::shared_ptr<Template> Template::FromJson(Json json, std::string baseDir, std::string source) {
     auto t = std::make_shared<Template>();
     t->m_json = std::move(json);
     t->m_baseDir = std::move(baseDir);
+    t->m_source = source.empty() ? "template folder '" + t->m_baseDir + "'" : "template '" + source + "'";
     return t;
 }
+
+const Json* FieldVisitor::Custom(const char* key) {
+    if (!m_in) return nullptr;
+    m_known.insert(key);
+    auto it = m_in->find(key);
+    return it == m_in->end() || it->is_null() ? nullptr : &*it;
+}
+
+void FieldVisitor::Known(std::initializer_list<const char*> keys) {
+    for (const char* k : keys) m_known.insert(k);
+}
+
+void FieldVisitor::Warn(const std::string& key, const std::string& problem) const {
+    Log::Warning(m_where + ": field '" + key + "' " + problem + ".");
+}
+
+void FieldVisitor::ReportUnknownKeys() const {
+    if (!m_in || !m_in->is_object()) return;
+    for (const auto& [key, value] : m_in->items())
+        if (!m_known.count(key)) Warn(key, "is not a field of this kind; it is ignored");
+}
+
+SceneObject* FieldVisitor::ReadObjectRef(const char* key, const Json& value) {
+    if (!m_ctx) {
+        Warn(key, "is a reference outside a template");
+        return nullptr;
+    }
+    if (!value.is_string() || value.get_ref<const std::string&>().empty() ||
+        value.get_ref<const std::string&>()[0] != '@') {
+        Warn(key, "is not a reference (\"@path\")");
+        return nullptr;
+    }
+    auto* object = m_ctx->ObjectRef(value);
+    if (!object) Warn(key, "names '" + value.get<std::string>() + "', which is not in the template");
+    return object;
+}
+
+Json FieldVisitor::WriteObjectRef(const SceneObject* object) const {
+    if (!object || !m_ctx) return Json();
+    const SceneObject* root = &m_ctx->Root();
+    std::string path;
+    for (const SceneObject* o = object; o != root; o = o->Parent()) {
+        if (!o) return Json(); // not below the root
+        path = path.empty() ? o->Name() : o->Name() + "/" + path;
+    }
+    return "@" + path;
+}
+
+void FieldIO<std::shared_ptr<Template>>::Read(FieldVisitor& v, const char* key, const Json& j,
+                                              std::shared_ptr<Template>& out) {
+    if (j.is_object()) {
+        out = Template::FromJson(j, "");
+        return;
+    }
+    std::string path;
+    out = fields::ReadAssetPath(v, key, j, "a template", path) ? Template::Load(path) : nullptr; // unreadable: logged
+}
+
+namespace fields {
+bool ReadAssetPath(FieldVisitor& v, const char* key, const Json& j, const char* what, std::string& path) {
+    path = j.is_string() ? j.get<std::string>() : std::string();
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    if (!path.empty() && Assets::IsSafeRelative(path)) return true;
+    v.Warn(key, std::string("is not the path of ") + what);
+    return false;
+}
+
+bool ReadFloats(FieldVisitor& v, const char* key, const Json& j, size_t least, size_t most, float* out, size_t count) {
+    bool fits = j.is_array() && j.size() >= least && j.size() <= most;
+    for (size_t i = 0; fits && i < j.size(); ++i) fits = j[i].is_number();
+    if (!fits) {
+        v.Warn(key, "is not a list of " + std::to_string(least) +
+                        (most > least ? " to " + std::to_string(most) : std::string()) + " numbers");
+        return false;
+    }
+    for (size_t i = 0; i < j.size() && i < count; ++i) out[i] = j[i].get<float>();
+    return true;
+}
+} // namespace fields
 
 namespace {
 
@@ -114,7 +194,14 @@ SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent, Container*
     for (auto& p : pending) {
         // A field of the wrong type stops that component's reader; the rest of the template still loads.
         try {
-            p.component->Deserialize(*p.fields, ctx);
+            FieldVisitor fields(*p.fields,
+                                m_source + ", object '" + p.component->Object().Name() + "', component '" +
+                                    NodeField<std::string>(*p.fields, "type", "") + "'",
+                                &ctx);
+            fields.SetOwner(&p.component->Object());
+            fields.Known({"type", "enabled"});
+            p.component->VisitFields(fields);
+            fields.ReportUnknownKeys();
         } catch (const Json::exception& e) {
             Log::Error("Template object '" + p.component->Object().Name() + "' (in '" + m_baseDir +
                        "') has a field of the wrong type (" + e.what() + "); its other fields keep their defaults.");

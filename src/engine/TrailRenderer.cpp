@@ -130,16 +130,11 @@ void TrailRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out)
     out.push_back(std::move(mesh));
 }
 
-void TrailRenderer::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    ReadRendererFields(j);
-    ReadField(j, "m_time", m_time);
-    ReadField(j, "m_startWidth", m_startWidth);
-    ReadField(j, "m_endWidth", m_endWidth);
-    m_startColor = ReadColor(j, "m_startColor", m_startColor);
-    m_endColor = ReadColor(j, "m_endColor", m_endColor);
-    ReadField(j, "m_minVertexDistance", m_minVertexDistance);
-    ReadField(j, "m_capVertices", m_capVertices);
-    ReadField(j, "m_emitting", m_emitting);
+void TrailRenderer::VisitFields(FieldVisitor& v) {
+    Renderer::VisitFields(v);
+    v("m_time", m_time)("m_startWidth", m_startWidth)("m_endWidth", m_endWidth);
+    v("m_startColor", m_startColor)("m_endColor", m_endColor)("m_minVertexDistance", m_minVertexDistance);
+    v("m_capVertices", m_capVertices)("m_emitting", m_emitting);
 }
 
 } // namespace engine

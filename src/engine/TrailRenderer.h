@@ -54,7 +54,7 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
     void AppendMeshes(const RenderView& view, std::vector<Mesh>& out) const override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     struct Point {

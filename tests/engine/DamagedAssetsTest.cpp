@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
-#include "tests/engine/TempDir.h"
+#include "tests/engine/AssetFolder.h"
 
 namespace {
 
@@ -24,26 +24,16 @@ struct Settings {
     }
 };
 
-// Reads one field the way components do: throws when it has another type.
+// Reads one field by hand: throws when it has another type.
 struct Reader : engine::Component {
     int value = -1;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext&) override {
-        value = fields.value("m_value", value);
+    void VisitFields(engine::FieldVisitor& v) override {
+        if (const auto* field = v.Custom("m_value")) value = field->get<int>();
     }
 };
 DRAWFIX_REGISTER_COMPONENT(Reader);
 
-struct DamagedAssets : ::testing::Test {
-    TempDir dir;
-    void SetUp() override {
-        engine::Log::Clear();
-        engine::Assets::SetRoots(dir.Str(), "");
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((dir.Path() / relative).parent_path());
-        std::ofstream(dir.Path() / relative) << text;
-    }
-};
+using DamagedAssets = AssetFolderTest;
 
 } // namespace
 

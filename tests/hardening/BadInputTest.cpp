@@ -140,7 +140,7 @@ TEST_F(BadInput, CatalogueEntriesOfTheWrongTypeAreLeftOutAndNamed) {
         engine::Log::Clear();
         engine::ConfigStore store;
         LevelSequence sequence;
-        sequence.Load(engine::Json{{"catalogue", "levels/catalogue.json"}, {"catalogueKeys", byKey}}, store);
+        store.Fill(sequence, engine::Json{{"catalogue", "levels/catalogue.json"}, {"catalogueKeys", byKey}});
         ASSERT_EQ(sequence.Count(), 2) << "by key: " << byKey;
         EXPECT_EQ(sequence.Levels[0]->Key(), "a");
         EXPECT_EQ(sequence.Levels[1]->Key(), "e");
@@ -156,7 +156,7 @@ TEST_F(BadInput, CatalogueEntriesOfTheWrongTypeAreLeftOutAndNamed) {
     WriteAll(dir.Path() / "levels/catalogue.json", R"({"levels": 5})");
     engine::ConfigStore store;
     LevelSequence sequence;
-    sequence.Load(engine::Json{{"catalogue", "levels/catalogue.json"}}, store);
+    store.Fill(sequence, engine::Json{{"catalogue", "levels/catalogue.json"}});
     EXPECT_EQ(sequence.Count(), 0);
     EXPECT_TRUE(engine::Log::Contains("Level catalogue 'levels/catalogue.json': 'levels' is not a list"));
 }

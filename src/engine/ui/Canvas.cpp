@@ -85,21 +85,17 @@ void Canvas::Awake() {
     if (IsRoot()) PlaceRoot(*this);
 }
 
-void Canvas::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    ReadField(j, "m_sortingOrder", m_sortingOrder);
-    ReadField(j, "m_overrideSorting", m_overrideSorting);
-    if (auto it = j.find("m_renderMode"); it != j.end() && it->is_string())
-        m_renderMode = it->get<std::string>() == "camera" ? RenderMode::Camera : RenderMode::Overlay;
-    m_referenceResolution = ReadVec2(j, "m_referenceResolution", m_referenceResolution);
+void Canvas::VisitFields(FieldVisitor& v) {
+    v("m_sortingOrder", m_sortingOrder)("m_overrideSorting", m_overrideSorting);
+    v.Choice("m_renderMode", m_renderMode, {{"overlay", RenderMode::Overlay}, {"camera", RenderMode::Camera}});
+    v("m_referenceResolution", m_referenceResolution);
 }
 
-void CanvasGroup::Deserialize(const nlohmann::json& j, TemplateContext&) {
+void CanvasGroup::VisitFields(FieldVisitor& v) {
     float alpha = m_alpha;
-    ReadField(j, "m_alpha", alpha);
-    SetAlpha(alpha);
-    ReadField(j, "m_interactable", m_interactable);
-    ReadField(j, "m_blocksRaycasts", m_blocksRaycasts);
-    ReadField(j, "m_ignoreParentGroups", m_ignoreParentGroups);
+    v("m_alpha", alpha)("m_interactable", m_interactable)("m_blocksRaycasts", m_blocksRaycasts);
+    v("m_ignoreParentGroups", m_ignoreParentGroups);
+    if (v.Reading()) SetAlpha(alpha);
 }
 
 GroupState GroupStateOf(const SceneObject& object) {

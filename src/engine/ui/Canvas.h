@@ -41,7 +41,7 @@ public:
     static Canvas* Of(const SceneObject& object);
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     int m_sortingOrder = 0;
@@ -61,7 +61,7 @@ public:
     void SetBlocksRaycasts(bool on) { m_blocksRaycasts = on; }
     bool IgnoreParentGroups() const { return m_ignoreParentGroups; }
 
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     float m_alpha = 1;

@@ -60,9 +60,8 @@ Color32 Graphic::TintFor(const UiDrawContext& ctx, Color extra) const {
     return Color{m_color.r * k.r, m_color.g * k.g, m_color.b * k.b, m_color.a * k.a * ctx.alpha}.To32();
 }
 
-void Graphic::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    m_color = ReadColor(j, "m_color", m_color);
-    ReadField(j, "m_raycastTarget", m_raycastTarget);
+void Graphic::VisitFields(FieldVisitor& v) {
+    v("m_color", m_color)("m_raycastTarget", m_raycastTarget);
 }
 
 void UiImage::SetImage(std::shared_ptr<const Image> image) {
@@ -185,26 +184,21 @@ void UiImage::AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) {
     if (!mesh.Empty()) out.push_back(std::move(mesh));
 }
 
-void UiImage::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    Graphic::Deserialize(j, ctx);
-    if (auto it = j.find("m_image"); it != j.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-        m_texture = Texture::FromAsset(ctx.AssetPath(it->get<std::string>()));
-    if (auto it = j.find("m_type"); it != j.end() && it->is_string()) {
-        auto t = it->get<std::string>();
-        m_type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
+void UiImage::VisitFields(FieldVisitor& v) {
+    Graphic::VisitFields(v);
+    if (const Json* image = v.Custom("m_image"); image && image->is_string() && !image->get_ref<const std::string&>().empty())
+        m_texture = Texture::FromAsset(v.Context()->AssetPath(image->get<std::string>()));
+    v.Choice("m_type", m_type, {{"simple", Type::Simple}, {"sliced", Type::Sliced}, {"filled", Type::Filled}});
+    if (const Json* border = v.Custom("m_border")) {
+        float b[4];
+        if (fields::ReadFloats(v, "m_border", *border, 4, 4, b, 4)) m_border = {b[0], b[1], b[2], b[3]};
     }
-    if (auto it = j.find("m_border"); it != j.end() && it->is_array() && it->size() == 4)
-        m_border = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-    ReadField(j, "m_cornerRadius", m_cornerRadius);
-    if (auto it = j.find("m_fillMethod"); it != j.end() && it->is_string()) {
-        auto f = it->get<std::string>();
-        m_fillMethod = f == "vertical" ? FillMethod::Vertical : f == "radial" ? FillMethod::Radial : FillMethod::Horizontal;
-    }
-    ReadField(j, "m_fillOrigin", m_fillOrigin);
+    v("m_cornerRadius", m_cornerRadius);
+    v.Choice("m_fillMethod", m_fillMethod,
+             {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}});
     float fill = m_fillAmount;
-    ReadField(j, "m_fillAmount", fill);
-    SetFillAmount(fill);
-    ReadField(j, "m_preserveAspect", m_preserveAspect);
+    v("m_fillOrigin", m_fillOrigin)("m_fillAmount", fill)("m_preserveAspect", m_preserveAspect);
+    if (v.Reading()) SetFillAmount(fill);
 }
 
 } // namespace engine

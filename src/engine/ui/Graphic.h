@@ -41,7 +41,7 @@ public:
     virtual void AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) = 0;
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 protected:
     Color32 TintFor(const UiDrawContext& ctx, Color extra = Color::White()) const;
@@ -74,7 +74,7 @@ public:
     void SetPreserveAspect(bool on) { m_preserveAspect = on; }
 
     void AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     void AppendSliced(const UiDrawContext& ctx, Mesh& mesh, const engine::Rect& r, const Texture& tex,

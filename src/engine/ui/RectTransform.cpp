@@ -109,12 +109,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return LocalRect().Contains(local);
 }
 
-void RectTransform::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    m_anchorMin = ReadVec2(j, "m_anchorMin", m_anchorMin);
-    m_anchorMax = ReadVec2(j, "m_anchorMax", m_anchorMax);
-    m_pivot = ReadVec2(j, "m_pivot", m_pivot);
-    m_anchoredPosition = ReadVec2(j, "m_anchoredPosition", m_anchoredPosition);
-    m_sizeDelta = ReadVec2(j, "m_sizeDelta", m_sizeDelta);
+void RectTransform::VisitFields(FieldVisitor& v) {
+    v("m_anchorMin", m_anchorMin)("m_anchorMax", m_anchorMax)("m_pivot", m_pivot);
+    v("m_anchoredPosition", m_anchoredPosition)("m_sizeDelta", m_sizeDelta);
 }
 
 } // namespace engine

@@ -47,7 +47,7 @@ public:
     static RectTransform& Ensure(SceneObject& object);
 
     void Awake() override { Layout(); }
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     Vec2 m_anchorMin{0.5f, 0.5f};

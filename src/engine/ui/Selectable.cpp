@@ -52,12 +52,10 @@ void Selectable::ApplyTint() {
     m_targetGraphic->SetStateTint(!interactable ? m_disabledColor : m_pressed ? m_pressedColor : Color::White());
 }
 
-void Selectable::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    ReadField(j, "m_interactable", m_interactable);
-    if (auto it = j.find("m_targetGraphic"); it != j.end()) m_targetGraphic = ctx.ComponentRef<Graphic>(*it);
-    if (auto it = j.find("m_transition"); it != j.end() && it->is_string()) m_colorTint = it->get<std::string>() != "none";
-    m_pressedColor = ReadColor(j, "m_pressedColor", m_pressedColor);
-    m_disabledColor = ReadColor(j, "m_disabledColor", m_disabledColor);
+void Selectable::VisitFields(FieldVisitor& v) {
+    v("m_interactable", m_interactable)("m_targetGraphic", m_targetGraphic);
+    if (const Json* t = v.Custom("m_transition"); t && t->is_string()) m_colorTint = t->get<std::string>() != "none";
+    v("m_pressedColor", m_pressedColor)("m_disabledColor", m_disabledColor);
 }
 
 // ---- UiButton ----
@@ -92,10 +90,9 @@ void UiToggle::UpdateGraphic() {
     if (m_graphic) m_graphic->SetEnabled(m_isOn);
 }
 
-void UiToggle::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    Selectable::Deserialize(j, ctx);
-    ReadField(j, "m_isOn", m_isOn);
-    if (auto it = j.find("m_graphic"); it != j.end()) m_graphic = ctx.ComponentRef<Graphic>(*it);
+void UiToggle::VisitFields(FieldVisitor& v) {
+    Selectable::VisitFields(v);
+    v("m_isOn", m_isOn)("m_graphic", m_graphic);
 }
 
 // ---- UiSlider ----
@@ -164,17 +161,16 @@ void UiSlider::Awake() {
     UpdateVisuals();
 }
 
-void UiSlider::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    Selectable::Deserialize(j, ctx);
-    ReadField(j, "m_minValue", m_minValue);
-    ReadField(j, "m_maxValue", m_maxValue);
-    ReadField(j, "m_value", m_value);
-    ReadField(j, "m_wholeNumbers", m_wholeNumbers);
+void UiSlider::VisitFields(FieldVisitor& v) {
+    Selectable::VisitFields(v);
+    v("m_minValue", m_minValue)("m_maxValue", m_maxValue)("m_value", m_value);
+    v("m_wholeNumbers", m_wholeNumbers);
     // The rect transforms may be implied by graphics that add them later; add them now.
-    if (auto it = j.find("m_fillRect"); it != j.end())
-        if (auto* o = ctx.ObjectRef(*it)) m_fillRect = &RectTransform::Ensure(*o);
-    if (auto it = j.find("m_handleRect"); it != j.end())
-        if (auto* o = ctx.ObjectRef(*it)) m_handleRect = &RectTransform::Ensure(*o);
+    SceneObject* fill = nullptr;
+    SceneObject* handle = nullptr;
+    v("m_fillRect", fill)("m_handleRect", handle);
+    if (fill) m_fillRect = &RectTransform::Ensure(*fill);
+    if (handle) m_handleRect = &RectTransform::Ensure(*handle);
 }
 
 } // namespace engine

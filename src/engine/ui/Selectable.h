@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override { ApplyTint(); }
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 protected:
     void ApplyTint();
@@ -61,7 +61,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
     void OnPointerClick(const PointerEvent& e) override;
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     void UpdateGraphic();
@@ -87,7 +87,7 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     float Constrain(float v) const;

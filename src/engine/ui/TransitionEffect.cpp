@@ -47,15 +47,10 @@ void TransitionEffect::ApplyScale() {
     Object().SetLocalScale({m_baseScale.x * m_factor, m_baseScale.y * m_factor, m_baseScale.z});
 }
 
-void TransitionEffect::Deserialize(const nlohmann::json& j, TemplateContext&) {
-    ReadField(j, "m_effectFactor", m_factor);
+void TransitionEffect::VisitFields(FieldVisitor& v) {
+    v("m_effectFactor", m_factor)("m_duration", m_duration)("m_ignoreTimeScale", m_ignoreTimeScale);
     m_factor = Clamp01(m_factor);
-    ReadField(j, "m_duration", m_duration);
-    ReadField(j, "m_ignoreTimeScale", m_ignoreTimeScale);
-    if (auto it = j.find("m_mode"); it != j.end() && it->is_string()) {
-        auto m = it->get<std::string>();
-        m_mode = m == "scale" ? Mode::Scale : m == "fadeAndScale" ? Mode::FadeAndScale : Mode::Fade;
-    }
+    v.Choice("m_mode", m_mode, {{"fade", Mode::Fade}, {"scale", Mode::Scale}, {"fadeAndScale", Mode::FadeAndScale}});
 }
 
 } // namespace engine

@@ -28,7 +28,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     void Play(int direction, bool reset);

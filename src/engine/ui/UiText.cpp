@@ -113,25 +113,15 @@ void UiText::AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) {
     out.push_back(std::move(mesh));
 }
 
-void UiText::Deserialize(const nlohmann::json& j, TemplateContext& ctx) {
-    Graphic::Deserialize(j, ctx);
-    ReadField(j, "m_text", m_text);
-    ReadField(j, "m_font", m_font);
-    ReadField(j, "m_fontSize", m_fontSize);
-    if (auto it = j.find("m_align"); it != j.end() && it->is_string()) {
-        auto a = it->get<std::string>();
-        m_align = a == "left" ? TextAlign::Left : a == "right" ? TextAlign::Right : TextAlign::Center;
-    }
-    if (auto it = j.find("m_verticalAlign"); it != j.end() && it->is_string()) {
-        auto a = it->get<std::string>();
-        m_verticalAlign = a == "top" ? VerticalAlign::Top : a == "bottom" ? VerticalAlign::Bottom : VerticalAlign::Middle;
-    }
-    ReadField(j, "m_wrap", m_wrap);
-    ReadField(j, "m_autoSize", m_autoSize);
-    ReadField(j, "m_minFontSize", m_minFontSize);
-    ReadField(j, "m_outlineWidth", m_outlineWidth);
-    m_outlineColor = ReadColor(j, "m_outlineColor", m_outlineColor);
-    ReadField(j, "m_fontMaterial", m_fontMaterial);
+void UiText::VisitFields(FieldVisitor& v) {
+    Graphic::VisitFields(v);
+    v("m_text", m_text)("m_font", m_font)("m_fontSize", m_fontSize);
+    v.Choice("m_align", m_align, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
+    v.Choice("m_verticalAlign", m_verticalAlign,
+             {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
+    v("m_wrap", m_wrap)("m_autoSize", m_autoSize)("m_minFontSize", m_minFontSize);
+    v("m_outlineWidth", m_outlineWidth);
+    v("m_outlineColor", m_outlineColor)("m_fontMaterial", m_fontMaterial);
 }
 
 } // namespace engine

@@ -51,7 +51,7 @@ public:
     bool Rasterize(float canvasScale);
 
     void AppendMeshes(const UiDrawContext& ctx, std::vector<Mesh>& out) override;
-    void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     TextRequest RequestFor(float canvasScale, float fontSize) const;

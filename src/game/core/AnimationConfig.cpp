@@ -4,11 +4,8 @@
 
 namespace Animations {
 
-void AnimationConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    if (auto it = j.find("m_curve"); it != j.end()) m_curve = AnimationCurve::FromJson(*it);
-    engine::ReadField(j, "m_duration", m_duration);
-    engine::ReadField(j, "m_loop", m_loop);
-    engine::ReadField(j, "m_allowRestart", m_allowRestart);
+void AnimationConfig::VisitFields(engine::FieldVisitor& v) {
+    v("m_curve", m_curve)("m_duration", m_duration)("m_loop", m_loop)("m_allowRestart", m_allowRestart);
 }
 
 } // namespace Animations

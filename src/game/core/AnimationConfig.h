@@ -11,7 +11,7 @@ public:
     float m_duration = 0;
     bool m_loop = false;
     bool m_allowRestart = false;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 } // namespace Animations

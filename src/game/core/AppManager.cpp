@@ -52,26 +52,21 @@ constexpr const char* kApplicationAsset = "config/Application.json";
 
 // ---- Installer ----
 
-void AppManagerInstaller::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_eventManager = store.Ref<EventManager>(j, "m_eventManager");
-    m_configManager = store.Ref<ConfigManager>(j, "m_configManager");
-    m_dataManager = store.Ref<DataManager>(j, "m_dataManager");
-    m_levelManager = store.Ref<LevelManager>(j, "m_levelManager");
-    m_connectionManager = store.Ref<ConnectionManager>(j, "m_connectionManager");
-    m_talloController = store.Ref<TalloController>(j, "m_talloController");
-    m_analyticsManager = store.Ref<AnalyticsManager>(j, "m_analyticsManager");
-    m_uiManager = store.Ref<UiManager>(j, "m_uiManager");
-    m_materialFix = store.Ref<MaterialFix>(j, "m_materialFix");
+void AppManagerInstaller::VisitFields(engine::FieldVisitor& v) {
+    v("m_eventManager", m_eventManager)("m_configManager", m_configManager)("m_dataManager", m_dataManager);
+    v("m_levelManager", m_levelManager)("m_connectionManager", m_connectionManager);
+    v("m_talloController", m_talloController)("m_analyticsManager", m_analyticsManager);
+    v("m_uiManager", m_uiManager)("m_materialFix", m_materialFix);
     // The modes and the after-level flow: one whose asset cannot be read is left
     // out, and the game goes on without it.
-    m_forkManager = store.OptionalRef<ForkManager>(j, "m_forkManager");
-    m_openNewLevelsManager = store.OptionalRef<OpenNewLevelsManager>(j, "m_openNewLevelsManager");
-    m_challengeModeManager = store.OptionalRef<Challenge::ChallengeModeManager>(j, "m_challengeModeManager");
-    m_challengeLevelManager = store.OptionalRef<Challenge::ChallengeLevelManager>(j, "m_challengeLevelManager");
-    m_challengeUnlockManager = store.OptionalRef<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager");
-    m_rateUsManager = store.OptionalRef<RateUsManager>(j, "m_rateUsManager");
-    m_bonusLevelManager = store.OptionalRef<BonusLevelManager>(j, "m_bonusLevelManager");
-    m_bonusPacksManager = store.OptionalRef<BonusPacksManager>(j, "m_bonusPacksManager");
+    v("m_forkManager", m_forkManager, engine::IfReadable{});
+    v("m_openNewLevelsManager", m_openNewLevelsManager, engine::IfReadable{});
+    v("m_challengeModeManager", m_challengeModeManager, engine::IfReadable{});
+    v("m_challengeLevelManager", m_challengeLevelManager, engine::IfReadable{});
+    v("m_challengeUnlockManager", m_challengeUnlockManager, engine::IfReadable{});
+    v("m_rateUsManager", m_rateUsManager, engine::IfReadable{});
+    v("m_bonusLevelManager", m_bonusLevelManager, engine::IfReadable{});
+    v("m_bonusPacksManager", m_bonusPacksManager, engine::IfReadable{});
 }
 
 namespace {
@@ -171,10 +166,10 @@ void ProjectContext::Reset() { Ctx() = Context{}; }
 
 // ---- Application ----
 
-void AppManager::Load(const engine::Json& j, engine::ConfigStore&) {
-    engine::ReadField(j, "m_frameRate", m_frameRate);
+void AppManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_frameRate", m_frameRate);
     std::string judge;
-    engine::ReadField(j, "m_gameManagerPrefab", judge);
+    v("m_gameManagerPrefab", judge);
     if (!judge.empty()) m_gameManagerPrefab = engine::Template::Load(judge);
 }
 

@@ -70,7 +70,7 @@ public:
     };
 
     // Loads the manager assets named by the installer asset.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Makes, with its defaults, each manager of these parts that the asset did not give.
     void MakeMissing(Parts parts);
     // Binds each manager to its own type, then lets each take its references.
@@ -96,7 +96,8 @@ public:
     std::shared_ptr<engine::Template> m_gameManagerPrefab;
     GameManager* gameManager = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
+    // Creates the application asset from the resource "Application" and initialises it.
     // Creates the application asset from the resource "Application" and starts the game.
     static AppManager* OnLoad();
     // Starts the installed managers; their order is also the order of their event handlers.

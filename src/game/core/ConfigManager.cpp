@@ -18,8 +18,6 @@
 #include "game/ui/UiConfig.h"
 #include "sdk/Tallo.h"
 
-using engine::ReadField;
-
 const TalloGameConfig& ConfigManager::Remote() { return Tallo::gameConfig(); }
 
 const std::vector<ChallengeSequence>& ConfigManager::ChallengeLevels() const {
@@ -33,39 +31,20 @@ int ConfigManager::LevelCount() const {
     return sequence ? sequence->Count() : 0;
 }
 
-void ConfigManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    ReadField(j, "m_isChallengeAutoProgress", m_isChallengeAutoProgress);
-    ReadField(j, "m_showCheckmarkOnChallenge", m_showCheckmarkOnChallenge);
-    ReadField(j, "m_saveProgressOnLineGood", m_saveProgressOnLineGood);
-    ReadField(j, "m_isChallengeAutoNext", m_isChallengeAutoNext);
-    int mode = static_cast<int>(m_defaultGameMode);
-    ReadField(j, "m_defaultGameMode", mode);
-    m_defaultGameMode = static_cast<GameMode>(mode);
-    int end = static_cast<int>(m_endType);
-    ReadField(j, "m_endType", end);
-    m_endType = static_cast<EndType>(end);
-    ReadField(j, "forceHardMode", forceHardMode);
+void ConfigManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_isChallengeAutoProgress", m_isChallengeAutoProgress);
+    v("m_showCheckmarkOnChallenge", m_showCheckmarkOnChallenge);
+    v("m_saveProgressOnLineGood", m_saveProgressOnLineGood)("m_isChallengeAutoNext", m_isChallengeAutoNext);
+    v("m_defaultGameMode", m_defaultGameMode)("m_endType", m_endType)("forceHardMode", forceHardMode);
 
-    m_effects = store.Ref<EffectConfig>(j, "m_effects");
-    m_sounds = store.Ref<SoundConfig>(j, "m_sounds");
-    m_ads = store.Ref<AdConfigs>(j, "m_ads");
-    m_rateUsConfig = store.Ref<RateUsConfig>(j, "m_rateUsConfig");
-    m_socialConfig = store.Ref<SocialConfig>(j, "m_socialConfig");
-    coinsConfig = store.Ref<CoinsConfig>(j, "coinsConfig");
+    v("m_effects", m_effects)("m_sounds", m_sounds)("m_ads", m_ads)("m_rateUsConfig", m_rateUsConfig);
+    v("m_socialConfig", m_socialConfig)("coinsConfig", coinsConfig);
     if (!coinsConfig) coinsConfig = std::make_shared<CoinsConfig>();
-    m_levelSequence = store.Ref<LevelSequence>(j, "m_levelSequence");
-    m_levelSequenceAlt = store.Ref<LevelSequence>(j, "m_levelSequenceAlt");
+    v("m_levelSequence", m_levelSequence)("m_levelSequenceAlt", m_levelSequenceAlt);
     // Each subsystem's settings asset is loaded here by the subsystem that owns it.
-    m_challenge = store.Ref<ChallengeConfig>(j, "m_challenge");
-    m_challengeAlternative = store.Ref<ChallengeConfig>(j, "m_challengeAlternative");
-    m_bonusLevelConfigs = store.Ref<BonusLevelConfigs>(j, "m_bonusLevelConfigs");
-    m_bonusPacksConfigs = store.Ref<BonusPacksConfig>(j, "m_bonusPacksConfigs");
-    m_package = store.Ref<PackagesConfig>(j, "m_package");
-    m_openNewLevelsConfigs = store.Ref<OpenNewLevelsConfig>(j, "m_openNewLevelsConfigs");
-    m_ui = store.Ref<UiConfig>(j, "m_ui");
-    m_localization = store.Ref<LocalizationConfig>(j, "m_localization");
-    m_debug = store.Ref<DebugConfig>(j, "m_debug");
-    m_bonusCoins = store.Ref<CoinsPool>(j, "m_bonusCoins");
-    m_videoCoins = store.Ref<CoinsPool>(j, "m_videoCoins");
-    m_challengeCoins = store.Ref<CoinsPool>(j, "m_challengeCoins");
+    v("m_challenge", m_challenge)("m_challengeAlternative", m_challengeAlternative);
+    v("m_bonusLevelConfigs", m_bonusLevelConfigs)("m_bonusPacksConfigs", m_bonusPacksConfigs);
+    v("m_package", m_package)("m_openNewLevelsConfigs", m_openNewLevelsConfigs)("m_ui", m_ui);
+    v("m_localization", m_localization)("m_debug", m_debug)("m_bonusCoins", m_bonusCoins);
+    v("m_videoCoins", m_videoCoins)("m_challengeCoins", m_challengeCoins);
 }

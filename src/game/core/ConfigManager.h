@@ -58,7 +58,7 @@ public:
     std::shared_ptr<BonusPacksConfig> m_bonusPacksConfigs;
     bool forceHardMode = false;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
     static const TalloGameConfig& Remote();
 

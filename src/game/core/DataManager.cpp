@@ -20,9 +20,8 @@ std::string IndexedKey(const char* key, int index) { return key + std::to_string
 
 } // namespace
 
-void DataManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    eventManager = store.Ref<EventManager>(j, "eventManager").get();
-    configManager = store.Ref<ConfigManager>(j, "configManager").get();
+void DataManager::VisitFields(engine::FieldVisitor& v) {
+    v("eventManager", eventManager)("configManager", configManager);
 }
 
 void DataManager::Init() {

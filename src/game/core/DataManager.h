@@ -35,7 +35,7 @@ public:
     static constexpr const char* ChallengeIndex_Key = "ChallengeIndex"; // + challenge index
     static constexpr const char* SavedLength_Key = "TotalLevelCount";
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Resets the in-memory state and subscribes; once, right after the event bus.
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;

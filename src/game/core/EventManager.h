@@ -157,7 +157,7 @@ public:
     Event<> VideoStarted;
     Event<> VideoCompleted;
 
-    void Load(const nlohmann::json&, engine::ConfigStore&) {}
+    void VisitFields(engine::FieldVisitor&) {}
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -6,7 +6,9 @@
 
 DRAWFIX_REGISTER_COMPONENT(CustomDebug);
 
-void CustomDebug::Deserialize(const nlohmann::json& j, engine::TemplateContext&) {
-    engine::ReadField(j, "imageIndex", imageIndex);
-    debugLevel = UI::ConfigRef<Level::LocalLevelConfig>(j, "debugLevel");
+void CustomDebug::VisitFields(engine::FieldVisitor& v) {
+    v.SetStore(&ProjectContext::Store());
+    std::shared_ptr<Level::LocalLevelConfig> level;
+    v("imageIndex", imageIndex)("debugLevel", level);
+    if (level) debugLevel = level;
 }

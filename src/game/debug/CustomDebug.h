@@ -16,5 +16,5 @@ public:
     int imageIndex = 0;
     std::shared_ptr<Level::LevelConfigBase> debugLevel;
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };

@@ -2,7 +2,6 @@
 
 #include "game/ui/ButtonConfig.h"
 
-void DebugConfig::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_prevButton = store.Ref<ButtonConfig>(j, "m_prevButton");
-    m_nextButton = store.Ref<ButtonConfig>(j, "m_nextButton");
+void DebugConfig::VisitFields(engine::FieldVisitor& v) {
+    v("m_prevButton", m_prevButton)("m_nextButton", m_nextButton);
 }

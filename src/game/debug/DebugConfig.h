@@ -13,5 +13,5 @@ public:
     std::shared_ptr<ButtonConfig> m_nextButton;
 
     // "m_prevButton", "m_nextButton": ButtonConfig asset paths.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -334,28 +334,20 @@ void DebugUiController::WinConfetti(bool state) {
     if (auto* win = FindInScene<WinUiController>(Object().GetScene())) win->isConfettiEffect = state;
 }
 
-void DebugUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_container = ctx.GetContainer();
-    m_levelManager = ctx.Config<LevelManager>();
-    m_prevLevelButton = ComponentField<ButtonController>(j, "m_prevLevelButton", ctx);
-    m_nextLevelButton = ComponentField<ButtonController>(j, "m_nextLevelButton", ctx);
-    m_addMoneyButton = ComponentField<ButtonController>(j, "m_addMoneyButton", ctx);
-    m_levelSelector = ComponentField<SliderController>(j, "m_levelSelector", ctx);
-    m_panel = ComponentField<engine::RectTransform>(j, "m_panel", ctx);
-    engine::ReadField(j, "m_winLift", m_winLift);
-    m_levelNumberText = ComponentField<HeaderController>(j, "m_levelNumberText", ctx);
-    m_TargetImageToggle = ComponentField<engine::UiToggle>(j, "m_TargetImageToggle", ctx);
-    m_ForceHardModeToggle = ComponentField<engine::UiToggle>(j, "m_ForceHardModeToggle", ctx);
-    m_ThreeStarsToggle = ComponentField<engine::UiToggle>(j, "m_ThreeStarsToggle", ctx);
-    m_pencilToggle = ComponentField<engine::UiToggle>(j, "m_pencilToggle", ctx);
-    m_newWinStarsToggle = ComponentField<engine::UiToggle>(j, "m_newWinStarsToggle", ctx);
-    m_winConfettiToggle = ComponentField<engine::UiToggle>(j, "m_winConfettiToggle", ctx);
-    m_pencilColorButton = ComponentField<engine::UiButton>(j, "m_pencilColorButton", ctx);
-    m_targetImageColor = engine::ReadColor(j, "m_targetImageColor", m_targetImageColor);
-    engine::ReadField(j, "m_addMoneyValue", m_addMoneyValue);
-    if (auto it = j.find("ThreeStarsZoneSprite"); it != j.end())
-        ThreeStarsZoneSprite = UiConfig::ReadTemplate(*it);
+void DebugUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    m_container = v.GetContainer();
+    m_levelManager = v.Resolve<LevelManager>();
+    v("m_prevLevelButton", m_prevLevelButton)("m_nextLevelButton", m_nextLevelButton);
+    v("m_addMoneyButton", m_addMoneyButton);
+    v("m_levelSelector", m_levelSelector)("m_panel", m_panel)("m_winLift", m_winLift);
+    v("m_levelNumberText", m_levelNumberText);
+    v("m_TargetImageToggle", m_TargetImageToggle)("m_ForceHardModeToggle", m_ForceHardModeToggle);
+    v("m_ThreeStarsToggle", m_ThreeStarsToggle)("m_pencilToggle", m_pencilToggle);
+    v("m_newWinStarsToggle", m_newWinStarsToggle);
+    v("m_winConfettiToggle", m_winConfettiToggle)("m_pencilColorButton", m_pencilColorButton);
+    v("m_targetImageColor", m_targetImageColor)("m_addMoneyValue", m_addMoneyValue);
+    v("ThreeStarsZoneSprite", ThreeStarsZoneSprite);
 }
 
 } // namespace UI

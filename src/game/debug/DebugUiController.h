@@ -106,7 +106,7 @@ public:
     void NewWinStars(bool state);
     void WinConfetti(bool state);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     std::optional<float> m_panelRestY; // the box's place when not lifted, read at the first lift

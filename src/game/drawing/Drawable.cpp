@@ -135,18 +135,18 @@ void Drawable::ResetCanvas() {
     ApplyMarkedPixelChanges();
 }
 
-void Drawable::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+void Drawable::VisitFields(engine::FieldVisitor& v) {
     // A pen 100 000 pixels wide stamped for ever; a canvas of 10^6 pixels a side could not be made.
-    engine::ReadFieldWithin(j, "Pen_Width", Pen_Width, 0, 512, ctx.Where(Object()));
-    penColour = engine::ReadColor(j, "penColour", penColour);
-    resetColour = engine::ReadColor(j, "resetColour", resetColour);
-    if (auto it = j.find("m_drawableSprite"); it != j.end())
-        m_drawableSprite = ctx.ComponentRef<engine::SpriteRenderer>(*it);
-    const auto canvas = engine::ReadVec2(j, "m_canvasSize", m_canvasSize);
-    if (!j.contains("m_canvasSize") || (canvas.x >= 1 && canvas.x <= 4096 && canvas.y >= 1 && canvas.y <= 4096))
-        m_canvasSize = canvas;
-    else
-        engine::LogFieldOutOfRange(ctx.Where(Object()), "m_canvasSize", std::max(canvas.x, canvas.y), 1, 4096);
-    m_data = ctx.Config<DataManager>();
-    m_eventManager = ctx.Config<EventManager>();
+    v("Pen_Width", Pen_Width, engine::Within{0, 512})("penColour", penColour)("resetColour", resetColour);
+    v("m_drawableSprite", m_drawableSprite);
+    engine::Vec2 canvas = m_canvasSize;
+    v("m_canvasSize", canvas);
+    if (v.Custom("m_canvasSize")) {
+        if (canvas.x >= 1 && canvas.x <= 4096 && canvas.y >= 1 && canvas.y <= 4096)
+            m_canvasSize = canvas;
+        else
+            engine::LogFieldOutOfRange(v.Where(), "m_canvasSize", std::max(canvas.x, canvas.y), 1, 4096);
+    }
+    m_data = v.Resolve<DataManager>();
+    m_eventManager = v.Resolve<EventManager>();
 }

@@ -53,7 +53,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     // One stamp with the pixel event looked up once; the per-pixel path stays free of lookups.

@@ -20,7 +20,7 @@ void DrawableArea::OnPointerUp(const engine::PointerEvent&) {
     if (m_data) m_data->OnDrawableArea = false;
 }
 
-void DrawableArea::Deserialize(const nlohmann::json&, engine::TemplateContext& ctx) {
-    m_eventManager = ctx.Config<EventManager>();
-    m_data = ctx.Config<DataManager>();
+void DrawableArea::VisitFields(engine::FieldVisitor& v) {
+    m_eventManager = v.Resolve<EventManager>();
+    m_data = v.Resolve<DataManager>();
 }

@@ -361,19 +361,15 @@ void GameManager::CheckAttemtsNum() {
     drawAttempts = 0;
 }
 
-void GameManager::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    engine::ReadField(j, "colorPixelsCoef", colorPixelsCoef);
-    engine::ReadField(j, "whitePixelsCoef", whitePixelsCoef);
-    engine::ReadField(j, "hintsTouchedCoef", hintsTouchedCoef);
-    engine::ReadField(j, "outsideHintsMax", outsideHintsMax);
-    drawColor = engine::ReadColor(j, "drawColor", drawColor);
-    cleanColor = engine::ReadColor(j, "cleanColor", cleanColor);
-    if (auto it = j.find("m_trail"); it != j.end() && it->is_string())
-        m_trail = engine::Template::Load(it->get<std::string>());
-    if (auto it = j.find("m_hint"); it != j.end()) m_hint = ctx.ComponentRef<HintController>(*it);
-    m_eventManager = ctx.Config<EventManager>();
-    m_dataManager = ctx.Config<DataManager>();
-    m_configManager = ctx.Config<ConfigManager>();
-    m_tallo = ctx.Config<TalloController>();
-    m_container = ctx.GetContainer();
+void GameManager::VisitFields(engine::FieldVisitor& v) {
+    v("colorPixelsCoef", colorPixelsCoef)("whitePixelsCoef", whitePixelsCoef);
+    v("hintsTouchedCoef", hintsTouchedCoef);
+    v("outsideHintsMax", outsideHintsMax)("drawColor", drawColor)("cleanColor", cleanColor);
+    v("m_trail", m_trail);
+    v("m_hint", m_hint);
+    m_eventManager = v.Resolve<EventManager>();
+    m_dataManager = v.Resolve<DataManager>();
+    m_configManager = v.Resolve<ConfigManager>();
+    m_tallo = v.Resolve<TalloController>();
+    m_container = v.GetContainer();
 }

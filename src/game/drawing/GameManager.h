@@ -94,7 +94,7 @@ public:
     // The trail object created by Init.
     engine::SceneObject* TrailObject() const { return m_trailObject; }
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
     // Replaces the hint points (canvas pixels) and forgets which were touched.
     void SetHintPositions(std::vector<engine::Vec2> positions);

@@ -87,6 +87,6 @@ void HintComponent::ResetHint() {
     if (m_hintRenderer && !engine::Approximately(m_hintRenderer->Alpha(), 1)) m_hintRenderer->SetAlpha(1);
 }
 
-void HintComponent::Deserialize(const nlohmann::json&, engine::TemplateContext& ctx) {
-    m_effectManager = ctx.Config<PoolEffects::EffectManager>();
+void HintComponent::VisitFields(engine::FieldVisitor& v) {
+    m_effectManager = v.Resolve<PoolEffects::EffectManager>();
 }

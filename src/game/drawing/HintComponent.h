@@ -31,7 +31,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void PlayIdleFromRandomTime();

@@ -18,5 +18,5 @@ public:
     float ShowHideHintTime = 0.2f;
 
     // "m_cursorSprite" is an image asset path; curves as the animation settings write them.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -179,8 +179,8 @@ engine::Coroutine HintController::AlphaCoroutine(engine::SpriteRenderer* sprite,
     sprite->SetAlpha(value);
 }
 
-void HintController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_config"); it != j.end() && it->is_string())
-        m_config = ProjectContext::Store().Get<HintConfig>(it->get<std::string>());
-    m_data = ctx.Config<DataManager>();
+void HintController::VisitFields(engine::FieldVisitor& v) {
+    v.SetStore(&ProjectContext::Store());
+    v("m_config", m_config);
+    m_data = v.Resolve<DataManager>();
 }

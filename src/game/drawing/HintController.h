@@ -48,7 +48,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void PlaceCursor(engine::Vec2 world);

@@ -91,20 +91,10 @@ void LevelComponent::SetParts(std::vector<HintComponent*> hints, engine::SceneOb
     m_hardTargetRenderer = hardTarget;
 }
 
-void LevelComponent::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    engine::ReadField(j, "m_hintRadius", m_hintRadius);
-    engine::ReadFieldWithin(j, "m_penWidth", m_penWidth, 0, 512, ctx.Where(Object()));
-    m_hints.clear();
-    if (auto it = j.find("m_hints"); it != j.end() && it->is_array())
-        for (const auto& ref : *it)
-            if (auto* dot = ctx.ComponentRef<HintComponent>(ref)) m_hints.push_back(dot);
-    auto sprite = [&](const char* key) -> engine::SpriteRenderer* {
-        auto it = j.find(key);
-        return it == j.end() ? nullptr : ctx.ComponentRef<engine::SpriteRenderer>(*it);
-    };
-    if (auto it = j.find("m_hintParent"); it != j.end()) m_hintParent = ctx.ObjectRef(*it);
-    m_mainRenderer = sprite("m_mainRenderer");
-    m_pieceRenderer = sprite("m_pieceRenderer");
-    m_targetRenderer = sprite("m_targetRenderer");
-    m_hardTargetRenderer = sprite("m_hardTargetRenderer");
+void LevelComponent::VisitFields(engine::FieldVisitor& v) {
+    v("m_hintRadius", m_hintRadius)("m_penWidth", m_penWidth, engine::Within{0, 512})("m_hints", m_hints);
+    v("m_hintParent", m_hintParent)("m_mainRenderer", m_mainRenderer)("m_pieceRenderer", m_pieceRenderer);
+    v("m_targetRenderer", m_targetRenderer)("m_hardTargetRenderer", m_hardTargetRenderer);
+    // The level compiler's own records, read from the template by the demo scene and the tools.
+    v.Known({"m_hintPixels", "m_hintRadiusPixels", "m_title", "m_specialLogic"});
 }

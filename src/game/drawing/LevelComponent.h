@@ -47,7 +47,7 @@ public:
                   engine::SpriteRenderer* piece, engine::SpriteRenderer* target, engine::SpriteRenderer* hardTarget);
 
     void OnDestroy() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     std::vector<HintComponent*> m_hints;

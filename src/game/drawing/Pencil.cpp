@@ -42,15 +42,8 @@ void Pencil::ApplyBlueColor() {
     if (spriteRenderer && bluePencil) spriteRenderer->SetImage(bluePencil);
 }
 
-void Pencil::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    auto image = [&](const char* key) -> std::shared_ptr<const engine::Image> {
-        std::string path;
-        engine::ReadField(j, key, path);
-        return path.empty() ? nullptr : engine::Resources::GetImage(ctx.AssetPath(path));
-    };
-    bluePencil = image("bluePencil");
-    greenPencil = image("greenPencil");
-    engine::ReadField(j, "zSpeed", zSpeed);
-    m_data = ctx.Config<DataManager>();
-    m_configManager = ctx.Config<ConfigManager>();
+void Pencil::VisitFields(engine::FieldVisitor& v) {
+    v("bluePencil", bluePencil)("greenPencil", greenPencil)("zSpeed", zSpeed);
+    m_data = v.Resolve<DataManager>();
+    m_configManager = v.Resolve<ConfigManager>();
 }

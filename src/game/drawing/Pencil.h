@@ -26,5 +26,5 @@ public:
     void Start() override;
     void Update() override;
     // "bluePencil", "greenPencil": image paths as the sprite's "m_image" takes them; "zSpeed".
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };

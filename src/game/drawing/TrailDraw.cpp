@@ -206,17 +206,11 @@ void TrailDraw::ShowMissedDots(bool show, bool all) {
     }
 }
 
-void TrailDraw::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    engine::ReadField(j, "m_step", m_step);
-    if (auto it = j.find("m_effectTrail"); it != j.end()) m_effectTrail = ctx.ComponentRef<engine::ParticleSystem>(*it);
-    m_rejectColor = engine::ReadColor(j, "m_rejectColor", m_rejectColor);
-    engine::ReadField(j, "m_shakeTime", m_shakeTime);
-    engine::ReadField(j, "m_shakeAmplitude", m_shakeAmplitude);
-    engine::ReadField(j, "m_shakeFrequency", m_shakeFrequency);
-    engine::ReadField(j, "m_rejectHoldTime", m_rejectHoldTime);
-    engine::ReadField(j, "m_fadeTime", m_fadeTime);
-    m_overshootColor = engine::ReadColor(j, "m_overshootColor", m_overshootColor);
-    engine::ReadField(j, "m_explainTime", m_explainTime);
-    m_events = ctx.Config<EventManager>();
-    m_data = ctx.Config<DataManager>();
+void TrailDraw::VisitFields(engine::FieldVisitor& v) {
+    v("m_step", m_step)("m_effectTrail", m_effectTrail)("m_rejectColor", m_rejectColor);
+    v("m_shakeTime", m_shakeTime)("m_shakeAmplitude", m_shakeAmplitude)("m_shakeFrequency", m_shakeFrequency);
+    v("m_rejectHoldTime", m_rejectHoldTime)("m_fadeTime", m_fadeTime)("m_overshootColor", m_overshootColor);
+    v("m_explainTime", m_explainTime);
+    m_events = v.Resolve<EventManager>();
+    m_data = v.Resolve<DataManager>();
 }

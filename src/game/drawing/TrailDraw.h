@@ -52,7 +52,7 @@ public:
     // look of a miss and of an explained line ("m_rejectColor", "m_shakeTime",
     // "m_shakeAmplitude", "m_shakeFrequency", "m_rejectHoldTime", "m_fadeTime",
     // "m_overshootColor", "m_explainTime").
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Vec2 FingerInWorld() const;

@@ -11,5 +11,5 @@ public:
     int m_getCoinsGift = 50;   // what the get-coins screen grants
     std::string m_coinsSprite; // nothing reads it
     int StartingCoins() const { return m_startingCoins; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

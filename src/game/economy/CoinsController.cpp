@@ -59,9 +59,7 @@ void CoinsController::Start() {
     if (m_configManager && !m_configManager->IsSoftCurrencyEnabled()) Object().SetActive(false);
 }
 
-void CoinsController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_text = UI::ComponentRefOr<HeaderController>(j, "m_text", ctx, Object());
-    m_coinAnim = UI::ComponentField<AnimConfigPlayer>(j, "m_coinAnim", ctx);
-    engine::ReadField(j, "m_coinCollectTime", m_coinCollectTime);
-    engine::ReadField(j, "m_timeCoonCollectDelay", m_timeCoonCollectDelay);
+void CoinsController::VisitFields(engine::FieldVisitor& v) {
+    v("m_text", m_text, engine::OrOwn{})("m_coinAnim", m_coinAnim)("m_coinCollectTime", m_coinCollectTime);
+    v("m_timeCoonCollectDelay", m_timeCoonCollectDelay);
 }

@@ -31,7 +31,7 @@ public:
     void Inject(engine::Container& container) override;
     void Awake() override;
     void Start() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     bool m_subscribed = false;

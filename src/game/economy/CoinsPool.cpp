@@ -27,15 +27,7 @@ CoinsPool::Entry CoinsPool::GetRandomEntry() const {
     return EntryAt(engine::Random::RangeInclusive(0.f, TotalWeight()));
 }
 
-void CoinsPool::Load(const engine::Json& j, engine::ConfigStore&) {
+void CoinsPool::VisitFields(engine::FieldVisitor& v) {
     m_pool.clear();
-    auto it = j.find("m_pool");
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& e : *it) {
-        if (!e.is_object()) continue;
-        Entry entry;
-        engine::ReadField(e, "m_value", entry.m_value);
-        engine::ReadField(e, "m_weight", entry.m_weight);
-        m_pool.push_back(entry);
-    }
+    v("m_pool", m_pool);
 }

@@ -13,6 +13,7 @@ public:
     public:
         int m_value = 0;
         float m_weight = 1;
+        void VisitFields(engine::FieldVisitor& v) { v("m_value", m_value)("m_weight", m_weight); }
         int Value() const { return m_value; }
         float Weight() const { return m_weight; }
     };
@@ -24,5 +25,5 @@ public:
     // The entry a draw r in [0, total weight] lands on.
     Entry EntryAt(float r) const;
     float TotalWeight() const;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -7,8 +7,8 @@
 DRAWFIX_REGISTER_COMPONENT(AnimConfigPlayer);
 DRAWFIX_REGISTER_COMPONENT(AnimRandomPlayer);
 
-void AnimConfigPlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_animation"); it != j.end()) m_animation = ctx.ComponentRef<engine::ClipAnimation>(*it);
+void AnimConfigPlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_animation", m_animation);
     if (!m_animation) m_animation = Object().GetComponent<engine::ClipAnimation>();
 }
 

@@ -18,7 +18,7 @@ public:
     void PlayRandomClip();
     void PlayCurrClip();
     void PlayWithRestart();
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 class AnimRandomPlayer : public AnimConfigPlayer {

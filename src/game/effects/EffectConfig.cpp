@@ -2,12 +2,8 @@
 
 #include "game/core/AnimationConfig.h"
 
-using engine::ReadField;
-
-void EffectConfig::Load(const engine::Json& j, engine::ConfigStore& store) {
-    ReadField(j, "FlyCoinPrefab", FlyCoinPrefab);
-    m_levelShowAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_levelShowAnimation");
-    m_levelHideAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_levelHideAnimation");
-    m_slideInConfig = store.RefOrInline<Animations::AnimationConfig>(j, "m_slideInConfig");
-    m_slideOutConfig = store.RefOrInline<Animations::AnimationConfig>(j, "m_slideOutConfig");
+void EffectConfig::VisitFields(engine::FieldVisitor& v) {
+    v("FlyCoinPrefab", FlyCoinPrefab)("m_levelShowAnimation", m_levelShowAnimation);
+    v("m_levelHideAnimation", m_levelHideAnimation)("m_slideInConfig", m_slideInConfig);
+    v("m_slideOutConfig", m_slideOutConfig);
 }

@@ -16,5 +16,5 @@ public:
     std::shared_ptr<Animations::AnimationConfig> m_levelHideAnimation;
     std::shared_ptr<Animations::AnimationConfig> m_slideInConfig;
     std::shared_ptr<Animations::AnimationConfig> m_slideOutConfig;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -140,13 +140,9 @@ engine::Coroutine FlightEffect::Move(int reward, Callbacks cb) {
     if (m_destroyOnEnd) Object().Destroy();
 }
 
-void FlightEffect::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_particleEffects"); it != j.end())
-        m_particleEffects = ctx.ComponentRef<engine::ParticleSystem>(*it);
-    engine::ReadField(j, "m_delayFlying", m_delayFlying);
-    engine::ReadField(j, "m_moveMaxSpeed", m_moveMaxSpeed);
-    engine::ReadField(j, "m_coeffStartSpeedMove", m_coeffStartSpeedMove);
-    engine::ReadField(j, "m_lerpSpeedStartToMax", m_lerpSpeedStartToMax);
-    if (auto it = j.find("m_curveSize"); it != j.end()) m_curveSize = Animations::AnimationCurve::FromJson(*it);
-    engine::ReadField(j, "m_destroyOnEnd", m_destroyOnEnd);
+void FlightEffect::VisitFields(engine::FieldVisitor& v) {
+    v("m_particleEffects", m_particleEffects)("m_delayFlying", m_delayFlying);
+    v("m_moveMaxSpeed", m_moveMaxSpeed);
+    v("m_coeffStartSpeedMove", m_coeffStartSpeedMove)("m_lerpSpeedStartToMax", m_lerpSpeedStartToMax);
+    v("m_curveSize", m_curveSize)("m_destroyOnEnd", m_destroyOnEnd);
 }

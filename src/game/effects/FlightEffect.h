@@ -49,7 +49,7 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     struct Callbacks {

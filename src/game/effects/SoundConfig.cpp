@@ -2,30 +2,30 @@
 
 namespace {
 
-std::shared_ptr<const engine::AudioClip> ReadClip(const engine::Json& j, const char* key) {
+std::shared_ptr<const engine::AudioClip> ReadClip(engine::FieldVisitor& v, const char* key) {
     std::string path;
-    engine::ReadField(j, key, path);
+    v(key, path);
     if (path.empty()) return nullptr;
     return engine::AudioClip::Load(engine::Assets::Join("", path));
 }
 
-float ReadVolume(const engine::Json& j, const char* key, float fallback) {
-    engine::ReadField(j, key, fallback);
-    return engine::Clamp01(fallback);
+float ReadVolume(engine::FieldVisitor& v, const char* key, float volume) {
+    v(key, volume);
+    return engine::Clamp01(volume);
 }
 
 } // namespace
 
-void SoundConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    winSound = ReadClip(j, "winSound");
-    failSound = ReadClip(j, "failSound");
-    UISound = ReadClip(j, "UISound");
-    hintSound = ReadClip(j, "hintSound");
-    nextLevelSound = ReadClip(j, "nextLevelSound");
-    drawingSound = ReadClip(j, "drawingSound");
-    backgroundMusic = ReadClip(j, "backgroundMusic");
-    soundsVolume = ReadVolume(j, "soundsVolume", soundsVolume);
-    drawingVolume = ReadVolume(j, "drawingVolume", drawingVolume);
-    uiVolume = ReadVolume(j, "uiVolume", uiVolume);
-    musicVolume = ReadVolume(j, "musicVolume", musicVolume);
+void SoundConfig::VisitFields(engine::FieldVisitor& v) {
+    winSound = ReadClip(v, "winSound");
+    failSound = ReadClip(v, "failSound");
+    UISound = ReadClip(v, "UISound");
+    hintSound = ReadClip(v, "hintSound");
+    nextLevelSound = ReadClip(v, "nextLevelSound");
+    drawingSound = ReadClip(v, "drawingSound");
+    backgroundMusic = ReadClip(v, "backgroundMusic");
+    soundsVolume = ReadVolume(v, "soundsVolume", soundsVolume);
+    drawingVolume = ReadVolume(v, "drawingVolume", drawingVolume);
+    uiVolume = ReadVolume(v, "uiVolume", uiVolume);
+    musicVolume = ReadVolume(v, "musicVolume", musicVolume);
 }

@@ -20,5 +20,5 @@ public:
     float uiVolume = 1;
     float musicVolume = 1;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

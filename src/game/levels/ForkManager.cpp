@@ -14,17 +14,11 @@
 #include "game/publisher/AdManager.h"
 #include "game/publisher/TalloController.h"
 
-void ForkManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    eventManager = store.Ref<EventManager>(j, "eventManager").get();
-    m_dataManager = store.Ref<DataManager>(j, "m_dataManager").get();
-    m_configManager = store.Ref<ConfigManager>(j, "m_configManager").get();
-    adManager = store.Ref<AdManager>(j, "adManager").get();
-    rateUsConfig = store.Ref<RateUsConfig>(j, "rateUsConfig").get();
-    m_bonusLevelManager = store.Ref<BonusLevelManager>(j, "m_bonusLevelManager").get();
-    openNewLevelsManager = store.Ref<OpenNewLevelsManager>(j, "openNewLevelsManager").get();
-    m_challengeUnlockManager = store.Ref<Challenge::ChallengeUnlockManager>(j, "m_challengeUnlockManager").get();
-    m_bonusPacksManager = store.Ref<BonusPacksManager>(j, "m_bonusPacksManager").get();
-    m_talloController = store.Ref<TalloController>(j, "m_talloController").get();
+void ForkManager::VisitFields(engine::FieldVisitor& v) {
+    v("eventManager", eventManager)("m_dataManager", m_dataManager)("m_configManager", m_configManager);
+    v("adManager", adManager)("rateUsConfig", rateUsConfig)("m_bonusLevelManager", m_bonusLevelManager);
+    v("openNewLevelsManager", openNewLevelsManager)("m_challengeUnlockManager", m_challengeUnlockManager);
+    v("m_bonusPacksManager", m_bonusPacksManager)("m_talloController", m_talloController);
 }
 
 void ForkManager::Init() {

@@ -49,7 +49,7 @@ public:
     int level = 0;         // the level number examined by the last fork
     bool firstFork = true; // the normal mode has not been entered yet in this run
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

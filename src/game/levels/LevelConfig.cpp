@@ -5,14 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
-using engine::ReadField;
-
 namespace Level {
 
-void LevelConfigBase::LoadBase(const engine::Json& j) {
-    ReadField(j, "m_tutorial", m_tutorial);
-    ReadField(j, "m_tutorialSpeed", m_tutorialSpeed);
-    ReadField(j, "m_key", m_key);
+void LevelConfigBase::VisitFields(engine::FieldVisitor& v) {
+    v("m_tutorial", m_tutorial)("m_tutorialSpeed", m_tutorialSpeed)("m_key", m_key);
 }
 
 LoadHandle LocalLevelConfig::LoadPrefab() {
@@ -26,9 +22,9 @@ void LocalLevelConfig::Release() {
     engine::Resources::UnloadUnused();
 }
 
-void LocalLevelConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    LoadBase(j);
-    ReadField(j, "m_levelPath", m_levelPath);
+void LocalLevelConfig::VisitFields(engine::FieldVisitor& v) {
+    LevelConfigBase::VisitFields(v);
+    v("m_levelPath", m_levelPath);
 }
 
 LoadHandle RemoteLevelConfig::LoadPrefab() {
@@ -51,9 +47,9 @@ void RemoteLevelConfig::Release() {
     engine::Resources::UnloadUnused();
 }
 
-void RemoteLevelConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    LoadBase(j);
-    ReadField(j, "m_objectPrefab", m_objectPrefab);
+void RemoteLevelConfig::VisitFields(engine::FieldVisitor& v) {
+    LevelConfigBase::VisitFields(v);
+    v("m_objectPrefab", m_objectPrefab);
 }
 
 } // namespace Level
@@ -96,12 +92,13 @@ std::vector<const engine::Json*> CatalogueEntries(const engine::Json& catalogue,
 
 } // namespace
 
-void LevelSequence::Load(const engine::Json& j, engine::ConfigStore& store) {
+void LevelSequence::VisitFields(engine::FieldVisitor& v) {
     Levels.clear();
-    if (auto it = j.find("catalogue"); it != j.end() && it->is_string()) {
+    bool byKey = false;
+    v("catalogueKeys", byKey);
+    if (const auto* it = v.Custom("catalogue"); it && it->is_string()) {
         const std::string file = it->get<std::string>();
         auto catalogue = engine::Assets::ReadJson(file);
-        bool byKey = j.value("catalogueKeys", false);
         if (catalogue && !catalogue->is_object()) engine::Log::Error("Level catalogue '" + file + "' is not a JSON object.");
         if (catalogue && catalogue->is_object()) {
             for (const auto* listed : CatalogueEntries(*catalogue, "levels", file)) {
@@ -124,13 +121,14 @@ void LevelSequence::Load(const engine::Json& j, engine::ConfigStore& store) {
             }
         }
     }
-    if (auto it = j.find("Levels"); it != j.end() && it->is_array()) {
+    if (const auto* it = v.Custom("Levels"); it && it->is_array() && v.Store()) {
+        const std::string where = v.Where() + ", field 'Levels'";
         for (const auto& entry : *it) {
             if (!entry.is_object()) continue;
             if (entry.contains("m_objectPrefab"))
-                Levels.push_back(store.Inline<Level::RemoteLevelConfig>(entry));
+                Levels.push_back(v.Store()->Inline<Level::RemoteLevelConfig>(entry, where));
             else
-                Levels.push_back(store.Inline<Level::LocalLevelConfig>(entry));
+                Levels.push_back(v.Store()->Inline<Level::LocalLevelConfig>(entry, where));
         }
     }
     if (Levels.empty()) engine::Log::Error("The level sequence is empty.");

@@ -34,7 +34,7 @@ public:
     bool IsTutorial() const override { return m_tutorial; }
     bool IsLevelTutorial() const { return m_tutorial; }
     float TutorialSpeed() const override { return m_tutorialSpeed; }
-    void LoadBase(const engine::Json& j);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class LocalLevelConfig : public LevelConfigBase {
@@ -44,7 +44,7 @@ public:
     LoadHandle LoadPrefab() override;
     void Release() override;
     std::string Key() const override { return m_key.empty() ? m_levelPath : m_key; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class RemoteLevelConfig : public LevelConfigBase {
@@ -54,7 +54,7 @@ public:
     LoadHandle LoadPrefab() override;
     void Release() override;
     std::string Key() const override { return m_key.empty() ? m_objectPrefab : m_key; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
 private:
     static void Inspect(engine::AsyncOperation& handle);
@@ -69,7 +69,7 @@ public:
     // {"Levels": [{"m_levelPath": …} | {"m_objectPrefab": …}, …]} or {"catalogue": "levels/catalogue.json"}
     // (every normal level of the compiled catalogue, in order), or {"catalogueKeys": true, …}
     // to load them by key through the addressable catalogue.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 // The addressable catalogue: keys mapped to template paths by the compiled

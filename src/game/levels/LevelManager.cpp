@@ -14,7 +14,7 @@
 #include "game/drawing/LevelComponent.h"
 #include "game/drawing/SpecialLogic.h"
 
-void LevelManager::Load(const engine::Json&, engine::ConfigStore&) {}
+void LevelManager::VisitFields(engine::FieldVisitor&) {}
 
 void LevelManager::Init(DataManager* dataManager) {
     datas = dataManager;

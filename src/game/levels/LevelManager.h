@@ -24,7 +24,7 @@ public:
     DataManager* datas = nullptr;
     bool endlessGame = false;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init(DataManager* dataManager);

@@ -5,12 +5,10 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 
-void MaterialFix::Load(const engine::Json& j, engine::ConfigStore& store) {
-    engine::ReadField(j, "m_replaceOnce", m_replaceOnce);
+void MaterialFix::VisitFields(engine::FieldVisitor& v) {
+    v("m_replaceOnce", m_replaceOnce);
     m_materials.clear();
-    if (auto it = j.find("m_materials"); it != j.end() && it->is_array())
-        for (const auto& m : *it)
-            if (m.is_object()) m_materials.push_back(store.Inline<engine::Material>(m));
+    v("m_materials", m_materials);
 }
 
 void MaterialFix::Init() {

@@ -22,7 +22,7 @@ public:
     bool m_replaceOnce = true;
     std::map<std::string, std::shared_ptr<const engine::Material>> materialsByName;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -5,8 +5,6 @@
 #include "engine/Log.h"
 #include "game/core/AnimationConfig.h"
 
-using engine::ReadField;
-
 bool OpenNewLevelsConfig::IsTrigger(int levelNumber, int levelsUnlocked) const {
     const int skip = std::clamp(levelsUnlocked, 0, TriggersCount());
     return std::find(m_triggerLevels.begin() + skip, m_triggerLevels.end(), levelNumber) != m_triggerLevels.end();
@@ -30,11 +28,8 @@ int OpenNewLevelsConfig::CompletedOpens(int levelNumber) const {
                                           [levelNumber](int trigger) { return trigger <= levelNumber; }));
 }
 
-void OpenNewLevelsConfig::Load(const engine::Json& j, engine::ConfigStore& store) {
-    ReadField(j, "openNewLevelsPeriod", openNewLevelsPeriod);
-    ReadField(j, "offerToOpenUI", offerToOpenUI);
-    ReadField(j, "m_buttonConfig", m_buttonConfig);
-    m_progressAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_progressAnimation");
-    ReadField(j, "m_allowed", m_allowed);
-    ReadField(j, "m_triggerLevels", m_triggerLevels);
+void OpenNewLevelsConfig::VisitFields(engine::FieldVisitor& v) {
+    v("openNewLevelsPeriod", openNewLevelsPeriod)("offerToOpenUI", offerToOpenUI);
+    v("m_buttonConfig", m_buttonConfig)("m_progressAnimation", m_progressAnimation)("m_allowed", m_allowed);
+    v("m_triggerLevels", m_triggerLevels);
 }

@@ -30,5 +30,5 @@ public:
     // How many trigger levels are at or below levelNumber.
     int CompletedOpens(int levelNumber) const;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -10,11 +10,9 @@
 #include "game/levels/NewLevelsOffer.h"
 #include "game/levels/OpenNewLevelsConfig.h"
 
-void OpenNewLevelsManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    config = store.Ref<ConfigManager>(j, "config").get();
-    eventManager = store.Ref<EventManager>(j, "eventManager").get();
-    m_dataManager = store.Ref<DataManager>(j, "m_dataManager").get();
-    m_levelManager = store.Ref<LevelManager>(j, "m_levelManager").get();
+void OpenNewLevelsManager::VisitFields(engine::FieldVisitor& v) {
+    v("config", config)("eventManager", eventManager)("m_dataManager", m_dataManager);
+    v("m_levelManager", m_levelManager);
 }
 
 void OpenNewLevelsManager::Init() {

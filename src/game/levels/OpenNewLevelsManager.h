@@ -22,7 +22,7 @@ public:
     LevelManager* m_levelManager = nullptr;
     engine::Container* container = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -1,9 +1,5 @@
 #include "game/levels/RateUsConfig.h"
 
-using engine::ReadField;
-
-void RateUsConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    ReadField(j, "rateUsImage", rateUsImage);
-    ReadField(j, "rateUsLevel", rateUsLevel);
-    ReadField(j, "m_delayAfterLineGood", m_delayAfterLineGood);
+void RateUsConfig::VisitFields(engine::FieldVisitor& v) {
+    v("rateUsImage", rateUsImage)("rateUsLevel", rateUsLevel)("m_delayAfterLineGood", m_delayAfterLineGood);
 }

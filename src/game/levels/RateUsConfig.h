@@ -10,5 +10,5 @@ public:
     int rateUsLevel = 0;
     float m_delayAfterLineGood = 0;
     float Delay() const { return m_delayAfterLineGood; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -4,11 +4,9 @@
 #include "game/core/EventManager.h"
 #include "game/publisher/TalloController.h"
 
-void RateUsManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_events = store.Ref<EventManager>(j, "m_events").get();
-    m_data = store.Ref<DataManager>(j, "m_data").get();
-    m_talloController = store.Ref<TalloController>(j, "m_talloController").get();
-    engine::ReadField(j, "m_rateUsLevel", m_rateUsLevel);
+void RateUsManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_events", m_events)("m_data", m_data)("m_talloController", m_talloController);
+    v("m_rateUsLevel", m_rateUsLevel);
 }
 
 void RateUsManager::Init() {

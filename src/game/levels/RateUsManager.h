@@ -16,7 +16,7 @@ public:
     TalloController* m_talloController = nullptr;
     int m_rateUsLevel = 4;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

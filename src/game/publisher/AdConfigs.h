@@ -8,5 +8,5 @@ class AdConfigs {
 public:
     std::vector<int> levelWithAds;
     int adsPeriod = 0;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

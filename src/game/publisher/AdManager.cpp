@@ -6,8 +6,8 @@
 
 DRAWFIX_REGISTER_COMPONENT(NativeAdClickHandler);
 
-void AdManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    config = store.Ref<ConfigManager>(j, "config").get();
+void AdManager::VisitFields(engine::FieldVisitor& v) {
+    v("config", config);
 }
 
 std::vector<int> AdManager::AdsLevels() const {

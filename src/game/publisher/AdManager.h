@@ -14,7 +14,7 @@ class AdManager {
 public:
     ConfigManager* config = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     std::vector<int> AdsLevels() const;
     int AdsPeriod() const;
 };

@@ -31,9 +31,8 @@ std::string AnalyticsManager::LevelConfigEvent::ToJson() const {
     return j.dump();
 }
 
-void AnalyticsManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_eventManager = store.Ref<EventManager>(j, "m_eventManager").get();
-    m_dataManager = store.Ref<DataManager>(j, "m_dataManager").get();
+void AnalyticsManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_eventManager", m_eventManager)("m_dataManager", m_dataManager);
 }
 
 void AnalyticsManager::Init() {

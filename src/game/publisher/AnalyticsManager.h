@@ -32,7 +32,7 @@ public:
     // Not used by the reporting; set once the level manager asset exists.
     LevelManager* m_levelManager = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -20,10 +20,10 @@ bool ConnectionManager::IsIPv4(const std::string& text) {
     return ::inet_pton(AF_INET, text.c_str(), &parsed) == 1;
 }
 
-void ConnectionManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_events = store.Ref<EventManager>(j, "m_events").get();
+void ConnectionManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_events", m_events);
     std::string address = Ping_Address;
-    engine::ReadField(j, "Ping_Address", address);
+    v("Ping_Address", address);
     if (const char* env = std::getenv(kAddressVariable); env && *env) address = env;
     // Only a literal address: the check must not depend on name resolution.
     if (IsIPv4(address))

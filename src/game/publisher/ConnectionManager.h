@@ -38,7 +38,7 @@ public:
     static constexpr float Ping_Timeout = 1.5f;
     EventManager* m_events = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -6,9 +6,8 @@
 #include "game/core/EventManager.h"
 #include "sdk/Tallo.h"
 
-void TalloController::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_eventManager = store.Ref<EventManager>(j, "m_eventManager").get();
-    m_configs = store.Ref<ConfigManager>(j, "m_configs").get();
+void TalloController::VisitFields(engine::FieldVisitor& v) {
+    v("m_eventManager", m_eventManager)("m_configs", m_configs);
 }
 
 void TalloController::Init() {

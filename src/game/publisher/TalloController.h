@@ -39,7 +39,7 @@ public:
     EventManager* m_eventManager = nullptr;
     ConfigManager* m_configs = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -101,18 +101,15 @@ void BaseUiController::Awake() {
     SetInstantlyVisible(false);
 }
 
-void BaseUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_canvasGroup = ComponentRefOr<engine::CanvasGroup>(j, "m_canvasGroup", ctx, Object());
-    m_anim = ComponentRefOr<engine::ClipAnimation>(j, "m_anim", ctx, Object());
-    engine::ReadField(j, "m_showPanelTime", m_showPanelTime);
-    engine::ReadField(j, "m_hidePanelTime", m_hidePanelTime);
-    engine::ReadField(j, "m_showPanelAnim", m_showPanelAnim);
-    engine::ReadField(j, "m_hidePanelAnim", m_hidePanelAnim);
-    engine::ReadField(j, "m_blockDraw", m_blockDraw);
-    m_events = ctx.Config<EventManager>();
-    m_configs = ctx.Config<ConfigManager>();
-    m_data = ctx.Config<DataManager>();
-    m_tallo = ctx.Config<TalloController>();
+void BaseUiController::VisitFields(engine::FieldVisitor& v) {
+    v.SetStore(&ProjectContext::Store());
+    v("m_canvasGroup", m_canvasGroup, engine::OrOwn{})("m_anim", m_anim, engine::OrOwn{});
+    v("m_showPanelTime", m_showPanelTime)("m_hidePanelTime", m_hidePanelTime);
+    v("m_showPanelAnim", m_showPanelAnim)("m_hidePanelAnim", m_hidePanelAnim)("m_blockDraw", m_blockDraw);
+    m_events = v.Resolve<EventManager>();
+    m_configs = v.Resolve<ConfigManager>();
+    m_data = v.Resolve<DataManager>();
+    m_tallo = v.Resolve<TalloController>();
 }
 
 } // namespace UI

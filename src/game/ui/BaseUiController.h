@@ -67,7 +67,7 @@ public:
 
     // Creation hook: every screen starts hidden and inert. Overrides call it first.
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
     // The back protocol, after the base Show: whether the top bar's back button is

@@ -136,13 +136,10 @@ void BasicPanelUiController::PlayCoinEffect(engine::SceneObject* startTransform,
     effect->MoveToward(count, nullptr, nullptr, firstArrived, perCoin);
 }
 
-void BasicPanelUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_container = ctx.GetContainer();
-    m_backButton = UI::ComponentField<ButtonController>(j, "m_backButton", ctx);
-    m_coins = UI::ComponentField<CoinsController>(j, "m_coins", ctx);
-    if (auto it = j.find("m_targetEffectPosition"); it != j.end())
-        m_targetEffectPosition = ctx.ObjectRef(*it);
-    m_effects = UI::ConfigRef<EffectConfig>(j, "m_effects");
+void BasicPanelUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    m_container = v.GetContainer();
+    v("m_backButton", m_backButton)("m_coins", m_coins)("m_targetEffectPosition", m_targetEffectPosition);
+    v("m_effects", m_effects);
     if (!m_effects && m_configs) m_effects = m_configs->m_effects;
 }

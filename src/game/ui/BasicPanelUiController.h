@@ -39,7 +39,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     struct BackEntry {

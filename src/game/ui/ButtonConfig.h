@@ -6,5 +6,5 @@ class ButtonConfig {
 public:
     float TimeButtonShow = 0.2f; // seconds
     float TimeButtonHide = 0.15f;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

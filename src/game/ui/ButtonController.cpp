@@ -14,9 +14,8 @@
 
 DRAWFIX_REGISTER_COMPONENT(ButtonController);
 
-void ButtonConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    engine::ReadField(j, "TimeButtonShow", TimeButtonShow);
-    engine::ReadField(j, "TimeButtonHide", TimeButtonHide);
+void ButtonConfig::VisitFields(engine::FieldVisitor& v) {
+    v("TimeButtonShow", TimeButtonShow)("TimeButtonHide", TimeButtonHide);
 }
 
 bool ButtonController::Visible() const {
@@ -136,18 +135,15 @@ void ButtonController::Awake() {
         effect->SetEffectFactor(0);
 }
 
-void ButtonController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (j.value("m_clickSound", true)) m_eventManager = ctx.Config<EventManager>();
-    m_button = UI::ComponentRefOr<engine::UiButton>(j, "m_button", ctx, Object());
-    m_config = UI::ConfigRef<ButtonConfig>(j, "m_config");
-    if (!m_config && !j.contains("m_config"))
-        m_config = ProjectContext::Store().Get<ButtonConfig>("config/ButtonConfig.json");
-    m_buttonText = UI::ComponentField<HeaderController>(j, "m_buttonText", ctx);
-    m_buttonEffects = UI::ComponentRefs<engine::TransitionEffect>(j, "m_buttonEffects", ctx);
-    m_buttonBackEffect = UI::ComponentField<engine::TransitionEffect>(j, "m_buttonBackEffect", ctx);
-    m_textEffect = UI::ComponentField<engine::TransitionEffect>(j, "m_textEffect", ctx);
-    m_buttonAnimator = UI::ComponentField<engine::Animator>(j, "m_buttonAnimator", ctx);
-    engine::ReadField(j, "m_isClickHide", m_isClickHide);
-    m_overrideActiveVisual = UI::ConfigRef<TextVisualConfig>(j, "m_overrideActiveVisual");
-    m_overrideInactiveVisual = UI::ConfigRef<TextVisualConfig>(j, "m_overrideInactiveVisual");
+void ButtonController::VisitFields(engine::FieldVisitor& v) {
+    v.SetStore(&ProjectContext::Store());
+    bool clickSound = true;
+    v("m_clickSound", clickSound);
+    if (clickSound) m_eventManager = v.Resolve<EventManager>();
+    v("m_button", m_button, engine::OrOwn{})("m_config", m_config);
+    if (!m_config && !v.Custom("m_config")) m_config = ProjectContext::Store().Get<ButtonConfig>("config/ButtonConfig.json");
+    v("m_buttonText", m_buttonText)("m_buttonEffects", m_buttonEffects);
+    v("m_buttonBackEffect", m_buttonBackEffect);
+    v("m_textEffect", m_textEffect)("m_buttonAnimator", m_buttonAnimator)("m_isClickHide", m_isClickHide);
+    v("m_overrideActiveVisual", m_overrideActiveVisual)("m_overrideInactiveVisual", m_overrideInactiveVisual);
 }

@@ -61,7 +61,7 @@ public:
     void Localize(LocalizationConfig* localization);
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine SetInteractiveAfterAnim(bool isShow);

@@ -17,8 +17,6 @@ void FontMaterial::Apply(const FontMaterial* material, engine::UiText& text) {
     text.SetOutline(0, engine::Color::Black());
 }
 
-void FontMaterial::Load(const engine::Json& j, engine::ConfigStore&) {
-    engine::ReadField(j, "m_name", m_name);
-    engine::ReadField(j, "m_outlineWidth", m_outlineWidth);
-    m_outlineColor = engine::ReadColor(j, "m_outlineColor", m_outlineColor);
+void FontMaterial::VisitFields(engine::FieldVisitor& v) {
+    v("m_name", m_name)("m_outlineWidth", m_outlineWidth)("m_outlineColor", m_outlineColor);
 }

@@ -23,5 +23,5 @@ public:
     void ApplyTo(engine::UiText& text) const;
     // Gives the label the material, or none (the font's plain look).
     static void Apply(const FontMaterial* material, engine::UiText& text);
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

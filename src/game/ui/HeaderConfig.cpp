@@ -52,6 +52,6 @@ void HeaderConfig::TryApplyParameter(engine::UiText& text,
     text.SetText(*formatted);
 }
 
-void HeaderConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    engine::ReadField(j, "Text", Text);
+void HeaderConfig::VisitFields(engine::FieldVisitor& v) {
+    v("Text", Text);
 }

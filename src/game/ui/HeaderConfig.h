@@ -18,7 +18,7 @@ public:
     void ApplyText(engine::UiText& text) const;
     // Floats print with no decimal places; {n} takes the n-th value, "{{" and "}}" are braces.
     void TryApplyParameter(engine::UiText& text, std::vector<HeaderController::Value> values) const;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
     // Composite formatting of the template; nothing when a placeholder names no value.
     static std::optional<std::string> Format(const std::string& pattern,

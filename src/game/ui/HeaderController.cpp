@@ -107,8 +107,7 @@ void HeaderController::Awake() {
     SetVisualConfig();
 }
 
-void HeaderController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_text = UI::ComponentRefOr<engine::UiText>(j, "m_text", ctx, Object());
-    m_textConfig = UI::ConfigRef<TextVisualConfig>(j, "m_textConfig");
-    engine::ReadField(j, "m_localizeID", m_localizeID);
+void HeaderController::VisitFields(engine::FieldVisitor& v) {
+    v.SetStore(&ProjectContext::Store());
+    v("m_text", m_text, engine::OrOwn{})("m_textConfig", m_textConfig)("m_localizeID", m_localizeID);
 }

@@ -46,7 +46,7 @@ public:
     std::string Text() const;
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
     // The text of a value: floats with no decimal places, others unchanged.
     static std::string ToText(const Value& value);

@@ -54,16 +54,13 @@ void LocalizationConfig::ApplyStyle(std::span<engine::UiText* const> texts) {
         ApplyStyle(*text, *style);
 }
 
-void LocalizationConfig::Load(const engine::Json& j, engine::ConfigStore&) {
+void LocalizationConfig::StyleReference::VisitFields(engine::FieldVisitor& v) {
+    if (const auto* langs = v.Custom("m_langs")) m_langs = LocalizationStyle::ReadLanguages(*langs);
+    v("m_path", m_path);
+}
+
+void LocalizationConfig::VisitFields(engine::FieldVisitor& v) {
     loadedStyles.clear();
     m_styles.clear();
-    if (auto it = j.find("m_styles"); it != j.end() && it->is_array()) {
-        for (const auto& s : *it) {
-            if (!s.is_object()) continue;
-            StyleReference reference;
-            reference.m_langs = LocalizationStyle::ReadLanguages(s, "m_langs");
-            engine::ReadField(s, "m_path", reference.m_path);
-            m_styles.push_back(std::move(reference));
-        }
-    }
+    v("m_styles", m_styles);
 }

@@ -24,6 +24,7 @@ public:
     public:
         std::vector<TalloLanguage> m_langs;
         std::string m_path;
+        void VisitFields(engine::FieldVisitor& v);
         // The style at m_path; none when the path does not resolve.
         std::shared_ptr<LocalizationStyle> Get() const;
         bool Applies(TalloLanguage lang) const;
@@ -38,7 +39,7 @@ public:
     void ApplyStyle(engine::UiText& text);
     void ApplyStyle(std::span<engine::UiText* const> texts);
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
 private:
     std::map<TalloLanguage, std::shared_ptr<LocalizationStyle>> loadedStyles;

@@ -21,11 +21,10 @@ bool LocalizationStyle::Contains(TalloLanguage lang) const {
     return std::find(m_langs.begin(), m_langs.end(), lang) != m_langs.end();
 }
 
-std::vector<TalloLanguage> LocalizationStyle::ReadLanguages(const engine::Json& j, const char* key) {
+std::vector<TalloLanguage> LocalizationStyle::ReadLanguages(const engine::Json& list) {
     std::vector<TalloLanguage> langs;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return langs;
-    for (const auto& v : *it) {
+    if (!list.is_array()) return langs;
+    for (const auto& v : list) {
         if (v.is_number_integer()) {
             int n = v.get<int>();
             if (n >= 0 && n <= static_cast<int>(TalloLanguage::Hindi))
@@ -38,17 +37,9 @@ std::vector<TalloLanguage> LocalizationStyle::ReadLanguages(const engine::Json& 
     return langs;
 }
 
-void LocalizationStyle::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_langs = ReadLanguages(j, "m_langs");
+void LocalizationStyle::VisitFields(engine::FieldVisitor& v) {
+    m_langs.clear();
+    if (const auto* langs = v.Custom("m_langs")) m_langs = ReadLanguages(*langs);
     m_fonts.clear();
-    if (auto it = j.find("m_fonts"); it != j.end() && it->is_array()) {
-        for (const auto& f : *it) {
-            if (!f.is_object()) continue;
-            MaterialReplacement entry;
-            entry.m_orig = store.Ref<FontMaterial>(f, "m_orig");
-            entry.m_replacement = store.Ref<FontMaterial>(f, "m_replacement");
-            engine::ReadField(f, "m_font", entry.m_font);
-            m_fonts.push_back(std::move(entry));
-        }
-    }
+    v("m_fonts", m_fonts);
 }

@@ -25,6 +25,7 @@ public:
         std::shared_ptr<FontMaterial> m_orig;
         std::shared_ptr<FontMaterial> m_replacement;
         std::string m_font;
+        void VisitFields(engine::FieldVisitor& v) { v("m_orig", m_orig)("m_replacement", m_replacement)("m_font", m_font); }
         const FontMaterial* Orig() const { return m_orig.get(); }
         // The name labels carry when drawn with the original; empty for none.
         std::string OrigName() const;
@@ -39,8 +40,8 @@ public:
     // original (empty: none); an empty pair when the style has no entry for it.
     std::pair<std::shared_ptr<FontMaterial>, std::string> Localize(const std::string& original) const;
     bool Contains(TalloLanguage lang) const;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
     // Languages as authored: numbers or codes; unknown entries are dropped.
-    static std::vector<TalloLanguage> ReadLanguages(const engine::Json& j, const char* key);
+    static std::vector<TalloLanguage> ReadLanguages(const engine::Json& list);
 };

@@ -54,10 +54,9 @@ engine::Coroutine SafeArea::CheckRoutine() {
     }
 }
 
-void SafeArea::Deserialize(const nlohmann::json& j, engine::TemplateContext&) {
-    engine::ReadField(j, "m_checkFrequency", m_checkFrequency);
-    engine::ReadField(j, "m_topNotSafeAreaMultiplier", m_topNotSafeAreaMultiplier);
-    engine::ReadField(j, "m_bottomNotSafeAreaMultiplier", m_bottomNotSafeAreaMultiplier);
-    engine::ReadField(j, "m_leftNotSafeAreaMultiplier", m_leftNotSafeAreaMultiplier);
-    engine::ReadField(j, "m_rightNotSafeAreaMultiplier", m_rightNotSafeAreaMultiplier);
+void SafeArea::VisitFields(engine::FieldVisitor& v) {
+    v("m_checkFrequency", m_checkFrequency)("m_topNotSafeAreaMultiplier", m_topNotSafeAreaMultiplier);
+    v("m_bottomNotSafeAreaMultiplier", m_bottomNotSafeAreaMultiplier);
+    v("m_leftNotSafeAreaMultiplier", m_leftNotSafeAreaMultiplier);
+    v("m_rightNotSafeAreaMultiplier", m_rightNotSafeAreaMultiplier);
 }

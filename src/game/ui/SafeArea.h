@@ -29,7 +29,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine CheckRoutine();

@@ -2,12 +2,8 @@
 
 #include "engine/Log.h"
 
-using engine::ReadField;
-
-void SocialConfig::Load(const engine::Json& j, engine::ConfigStore&) {
-    ReadField(j, "m_facebookPage", m_facebookPage);
-    ReadField(j, "m_instagramPage", m_instagramPage);
-    ReadField(j, "m_marketPage", m_marketPage);
+void SocialConfig::VisitFields(engine::FieldVisitor& v) {
+    v("m_facebookPage", m_facebookPage)("m_instagramPage", m_instagramPage)("m_marketPage", m_marketPage);
     // Only web addresses open; anything else is no page at all, and its button stays hidden.
     for (auto* page : {&m_facebookPage, &m_instagramPage, &m_marketPage}) {
         if (page->empty() || page->rfind("https://", 0) == 0 || page->rfind("http://", 0) == 0) continue;

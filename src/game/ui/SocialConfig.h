@@ -10,5 +10,5 @@ public:
     const std::string& FacebookPage() const { return m_facebookPage; }
     const std::string& InstagramPage() const { return m_instagramPage; }
     const std::string& MarketPage() const { return m_marketPage; }
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -11,17 +11,6 @@ namespace UI::Elements {
 DRAWFIX_REGISTER_COMPONENT(StarItem);
 DRAWFIX_REGISTER_COMPONENT(StarsBar);
 
-namespace {
-
-std::shared_ptr<const engine::Image> ImageField(const engine::Json& j, const char* key,
-                                                engine::TemplateContext& ctx) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string()) return nullptr;
-    return engine::Resources::GetImage(ctx.AssetPath(it->get<std::string>()));
-}
-
-} // namespace
-
 void StarItem::SetActive(bool value) {
     active = value;
     if (image) image->SetImage(value ? m_fullSprite : m_emptySprite);
@@ -37,10 +26,8 @@ void StarItem::OnEnable() {
     SetActive(m_defaultState);
 }
 
-void StarItem::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_emptySprite = ImageField(j, "m_emptySprite", ctx);
-    m_fullSprite = ImageField(j, "m_fullSprite", ctx);
-    engine::ReadField(j, "m_defaultState", m_defaultState);
+void StarItem::VisitFields(engine::FieldVisitor& v) {
+    v("m_emptySprite", m_emptySprite)("m_fullSprite", m_fullSprite)("m_defaultState", m_defaultState);
 }
 
 void StarsBar::OnStarSelect(int starRating) {
@@ -57,8 +44,8 @@ void StarsBar::Start() {
     }
 }
 
-void StarsBar::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_stars = UI::ComponentRefs<StarItem>(j, "m_stars", ctx);
+void StarsBar::VisitFields(engine::FieldVisitor& v) {
+    v("m_stars", m_stars);
 }
 
 } // namespace UI::Elements

@@ -31,7 +31,7 @@ public:
     void SetActive(bool value);
 
     void OnEnable() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void OnClicked() { Clicked.Raise(); }
@@ -49,7 +49,7 @@ public:
     void OnStarSelect(int starRating);
 
     void Start() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     int rating = 0;

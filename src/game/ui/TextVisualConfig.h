@@ -14,5 +14,5 @@ public:
     std::string TextFont;                       // a font name (Fonts); empty keeps the label's font
     std::shared_ptr<FontMaterial> TextMaterial; // none: the font's plain look
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -36,8 +36,5 @@ public:
     std::shared_ptr<ConnectionErrorConfig> m_noConnectionError;
     std::shared_ptr<ConnectionErrorConfig> m_badConnectionError;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
-
-    // A template given as an asset path or inline; nothing (logged) when it cannot be read.
-    static std::shared_ptr<engine::Template> ReadTemplate(const engine::Json& value);
+    void VisitFields(engine::FieldVisitor& v);
 };

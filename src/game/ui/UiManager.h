@@ -27,7 +27,7 @@ public:
     ConfigManager* config = nullptr;
     engine::PointerInputModule* inputSystem = nullptr;
 
-    void Load(const engine::Json&, engine::ConfigStore&) {}
+    void VisitFields(engine::FieldVisitor&) {}
     void Inject(engine::Container& container) override { m_container = &container; }
 
     void Init(EventManager* eventManager, ConfigManager* configManager);

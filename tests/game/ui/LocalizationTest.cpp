@@ -38,7 +38,7 @@ struct Styles : ::testing::Test, uiworld::World {
     }
     static LocalizationConfig Config(const char* styles) {
         LocalizationConfig c;
-        c.Load(json::parse(styles), ProjectContext::Store());
+        ProjectContext::Store().Fill(c, json::parse(styles));
         return c;
     }
 };
@@ -53,7 +53,7 @@ TEST_F(Styles, TheStyleOfTheLanguageIsLoadedOnceThenServedFromTheCache) {
     EXPECT_TRUE(style->Contains(TalloLanguage::ChineseSimplified));
     c.m_styles.clear(); // from now on only the cache can answer
     EXPECT_EQ(c.LocalizedStyle(), style);
-    c.Load(json::parse(R"({"m_styles": []})"), ProjectContext::Store()); // loading again empties the cache
+    ProjectContext::Store().Fill(c, json::parse(R"({"m_styles": []})")); // loading again empties the cache
     EXPECT_EQ(c.LocalizedStyle(), nullptr);
 }
 

@@ -86,8 +86,8 @@ TEST_F(Manager, InitRunsBeforeTheCanvasIsSetUpAndBeforeTheStylesAreApplied) {
     Write("style.json", R"({"m_langs": ["ja"], "m_fonts": [
         {"m_orig": "config/fonts/Plain.json", "m_replacement": "config/fonts/Cjk.json", "m_font": "CJK"}]})");
     config.m_localization = std::make_shared<LocalizationConfig>();
-    config.m_localization->Load(json::parse(R"({"m_styles": [{"m_langs": [22], "m_path": "style.json"}]})"),
-                                ProjectContext::Store());
+    ProjectContext::Store().Fill(*config.m_localization,
+                                 json::parse(R"({"m_styles": [{"m_langs": [22], "m_path": "style.json"}]})"));
     TalloConfig japanese;
     japanese.overrideSystemLanguage = TalloLanguage::Japanese;
     Tallo::init(japanese, {});

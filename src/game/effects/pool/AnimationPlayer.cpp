@@ -29,8 +29,8 @@ void AnimationPlayer::Fade() {
 
 bool AnimationPlayer::IsPlaying() const { return m_animation && m_animation->IsPlaying(); }
 
-void AnimationPlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_animation"); it != j.end()) m_animation = ctx.ComponentRef<engine::ClipAnimation>(*it);
+void AnimationPlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_animation", m_animation);
 }
 
 } // namespace PoolEffects::Player::Animation

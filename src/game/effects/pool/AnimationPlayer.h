@@ -18,7 +18,7 @@ public:
     void Fade() override;
     bool IsPlaying() const override;
     void Awake() override { Animation(); }
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace PoolEffects::Player::Animation

@@ -89,12 +89,10 @@ engine::Coroutine SoundPlayer::FadeRoutine(float fadeTime, float toVolume, bool 
     if (withStop) source->Stop();
 }
 
-void SoundPlayer::ReadSoundFields(const nlohmann::json& j) {
+void SoundPlayer::VisitFields(engine::FieldVisitor& v) {
     int type = static_cast<int>(m_soundType);
-    engine::ReadField(j, "m_soundType", type);
-    if (type >= 0 && type <= 2) m_soundType = static_cast<EffectType>(type);
-    engine::ReadField(j, "m_fadeTime", m_fadeTime);
-    engine::ReadField(j, "m_fadeRealTime", m_fadeRealTime);
+    v("m_soundType", type, engine::Within{0, 2})("m_fadeTime", m_fadeTime)("m_fadeRealTime", m_fadeRealTime);
+    m_soundType = static_cast<EffectType>(type);
 }
 
 // ---- AudioPlayer ----
@@ -118,10 +116,9 @@ void AudioPlayer::Play(engine::SceneObject* parent, engine::Vec3 pos, float rot)
     StartSource(m_startVolume);
 }
 
-void AudioPlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_audioSource"); it != j.end())
-        m_audioSource = ctx.ComponentRef<engine::AudioSource>(*it);
-    ReadSoundFields(j);
+void AudioPlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_audioSource", m_audioSource);
+    SoundPlayer::VisitFields(v);
 }
 
 // ---- RandomAudioPlayer ----
@@ -160,13 +157,9 @@ void RandomAudioPlayer::Play(engine::SceneObject* parent, engine::Vec3 pos, floa
     StartSource(StartVolume());
 }
 
-void RandomAudioPlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_audioSources"); it != j.end() && it->is_array()) {
-        m_audioSources.clear();
-        for (const auto& ref : *it)
-            if (auto* source = ctx.ComponentRef<engine::AudioSource>(ref)) m_audioSources.push_back(source);
-    }
-    ReadSoundFields(j);
+void RandomAudioPlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_audioSources", m_audioSources);
+    SoundPlayer::VisitFields(v);
 }
 
 } // namespace PoolEffects::Player::Audio

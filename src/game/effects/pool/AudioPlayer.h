@@ -39,7 +39,7 @@ public:
 protected:
     virtual engine::AudioSource* CurrentSource() const = 0;
     virtual std::vector<engine::AudioSource*> AllSources() const = 0;
-    void ReadSoundFields(const nlohmann::json& fields);
+    void VisitFields(engine::FieldVisitor& v) override;
     // Plays the current source from the start at this volume.
     void StartSource(float volume);
 
@@ -57,7 +57,7 @@ public:
     void Play(engine::SceneObject* parent, engine::Vec3 pos, float rot) override;
     void OnValidate() override;
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
     engine::AudioSource* CurrentSource() const override { return m_audioSource; }
@@ -75,7 +75,7 @@ public:
     void Play(engine::SceneObject* parent, engine::Vec3 pos, float rot) override;
     void OnValidate() override;
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
     engine::AudioSource* CurrentSource() const override { return m_curAudioSource; }

@@ -25,10 +25,8 @@ void ChangerByTimeScale::Update() {
     ApplyNewValue(m_byScaleChangeParams.Evaluate(m_lastApplyedScale));
 }
 
-void ChangerByTimeScale::Deserialize(const nlohmann::json& j, engine::TemplateContext&) {
-    if (auto it = j.find("m_byScaleChangeParams"); it != j.end())
-        m_byScaleChangeParams = Animations::AnimationCurve::FromJson(*it);
-    engine::ReadField(j, "m_maxApplySpeed", m_maxApplySpeed);
+void ChangerByTimeScale::VisitFields(engine::FieldVisitor& v) {
+    v("m_byScaleChangeParams", m_byScaleChangeParams)("m_maxApplySpeed", m_maxApplySpeed);
 }
 
 void FovChangerByTimeScale::ApplyNewValue(float newVal) {

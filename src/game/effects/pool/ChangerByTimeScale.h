@@ -18,7 +18,7 @@ public:
 
     virtual void ApplyNewValue(float newVal) = 0;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // The view size of the camera on the same object (an orthographic camera's field of view).

@@ -42,12 +42,9 @@ bool CompositePlayer::IsPlaying() const {
     return std::any_of(m_effects.begin(), m_effects.end(), [](const EffectPlayer* c) { return c && c->IsPlaying(); });
 }
 
-void CompositePlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    auto it = j.find("m_effects");
-    if (it == j.end() || !it->is_array()) return;
-    m_effects.clear();
-    for (const auto& ref : *it)
-        if (auto* child = ctx.ComponentRef<EffectPlayer>(ref); child && child != this) m_effects.push_back(child);
+void CompositePlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_effects", m_effects);
+    std::erase(m_effects, this); // a player never plays itself
 }
 
 } // namespace PoolEffects::Player

@@ -18,7 +18,7 @@ public:
     void Fade() override;
     void SetState(EffectType et, bool state) override;
     bool IsPlaying() const override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace PoolEffects::Player

@@ -103,22 +103,25 @@ void EffectConfig::SetSuffix(const std::string& suffix) {
     if (!m_effectName.empty()) m_suffixedName = m_effectName + suffix;
 }
 
-void EffectConfig::Load(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    engine::ReadField(j, "m_effectName", m_effectName);
-    if (auto it = j.find("m_parent"); it != j.end()) m_parent = ctx.ObjectRef(*it);
-    m_effectManager = ctx.Config<::PoolEffects::EffectManager>();
+void EffectConfig::VisitFields(engine::FieldVisitor& v) {
+    v("m_effectName", m_effectName)("m_parent", m_parent);
+    m_effectManager = v.Resolve<::PoolEffects::EffectManager>();
 }
 
-std::vector<EffectConfig> EffectConfig::LoadList(const nlohmann::json& j, const char* key, engine::SceneObject& owner,
-                                                 engine::TemplateContext& ctx) {
+std::vector<EffectConfig> EffectConfig::LoadList(engine::FieldVisitor& v, const char* key, const nlohmann::json& records,
+                                                 engine::SceneObject& owner) {
     std::vector<EffectConfig> list;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return list;
-    for (const auto& record : *it) {
+    if (!records.is_array()) {
+        v.Warn(key, "is not a list");
+        return list;
+    }
+    for (const auto& record : records) {
         if (!record.is_object()) continue;
         auto& config = list.emplace_back();
         config.m_parent = &owner;
-        config.Load(record, ctx);
+        engine::FieldVisitor fields = v.Nested(record, key);
+        config.VisitFields(fields);
+        fields.ReportUnknownKeys();
     }
     return list;
 }
@@ -127,9 +130,9 @@ void EffectConfigComponent::SetEffectName(const std::string& targetEffectName) {
     m_effect = EffectConfig(targetEffectName, &Object());
 }
 
-void EffectConfigComponent::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
+void EffectConfigComponent::VisitFields(engine::FieldVisitor& v) {
     m_effect.m_parent = &Object();
-    if (auto it = j.find("m_effect"); it != j.end() && it->is_object()) m_effect.Load(*it, ctx);
+    v("m_effect", m_effect);
 }
 
 } // namespace PoolEffects::Configs

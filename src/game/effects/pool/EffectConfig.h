@@ -54,10 +54,10 @@ public:
     void OnCurrentEffectStoped(EffectPlayer* effectPlayer);
 
     // Name and parent from a template's fields; the manager is the container's.
-    void Load(const nlohmann::json& fields, engine::TemplateContext& ctx);
+    void VisitFields(engine::FieldVisitor& v);
     // The records of a list field; their parent defaults to owner.
-    static std::vector<EffectConfig> LoadList(const nlohmann::json& fields, const char* key, engine::SceneObject& owner,
-                                              engine::TemplateContext& ctx);
+    static std::vector<EffectConfig> LoadList(engine::FieldVisitor& v, const char* key, const nlohmann::json& records,
+                                              engine::SceneObject& owner);
 
 private:
     EffectPlayer* Play(bool underParent);
@@ -82,7 +82,7 @@ public:
     // A new config of that name under this object; it has no manager until one is given.
     void SetEffectName(const std::string& targetEffectName);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace PoolEffects::Configs

@@ -218,16 +218,14 @@ EffectManager::EffectsGroup::StopActiveEffectsByTag(engine::SceneObject* parent)
 EffectManager& EffectManager::CreateInScene(engine::Scene& scene, engine::Container& container,
                                             engine::ConfigStore& store, const std::string& settingsAsset) {
     auto& manager = scene.CreateObject("PoolEffects").AddComponent<EffectManager>();
-    if (auto json = engine::Assets::ReadJson(settingsAsset)) manager.Load(*json, store);
+    if (auto json = engine::Assets::ReadJson(settingsAsset)) store.Fill(manager, *json, "Asset '" + settingsAsset + "'");
     manager.InstallBindings(container);
     manager.Initialize();
     return manager;
 }
 
-void EffectManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    if (auto table = store.Ref<PoolEffects::EffectsProperties>(j, "m_effectsProperties")) m_effectsProperties = table;
-    engine::ReadField(j, "m_path", m_path);
-    engine::ReadField(j, "m_minigamePath", m_minigamePath);
+void EffectManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_effectsProperties", m_effectsProperties)("m_path", m_path)("m_minigamePath", m_minigamePath);
 }
 
 void EffectManager::InstallBindings(engine::Container& container) {
@@ -306,7 +304,7 @@ void EffectManager::LoadMinigame(const std::string& name) {
     auto table = std::make_shared<PoolEffects::EffectsProperties>();
     if (auto json = engine::Assets::ReadJson(path)) {
         engine::ConfigStore store;
-        table->Load(*json, store);
+        store.Fill(*table, *json, "Asset '" + path + "'");
     }
     CurrentEffectsProperties = table;
     CreateStaticEffects(*table);

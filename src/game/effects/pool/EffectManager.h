@@ -118,7 +118,7 @@ public:
     void OnApplicationPause(bool isPause) { m_isApplicationPaused = isPause; }
     bool EffectState(EffectType type) const;
     // Loads the settings: the main table's asset path and the two template folders.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 
     void Update() override;
     void OnDestroy() override { Dispose(); }

@@ -4,17 +4,14 @@
 
 namespace PoolEffects {
 
-void EffectProperty::Load(const engine::Json& j) {
-    engine::ReadField(j, "m_effectName", m_effectName);
-    engine::ReadField(j, "m_effectPath", m_effectPath);
-    engine::ReadField(j, "m_isStatic", m_isStatic);
-    engine::ReadField(j, "m_staticCount", m_staticCount);
+void EffectProperty::VisitFields(engine::FieldVisitor& v) {
+    v("m_effectName", m_effectName)("m_effectPath", m_effectPath)("m_isStatic", m_isStatic);
+    v("m_staticCount", m_staticCount);
     int place = static_cast<int>(m_gamePlace), priority = static_cast<int>(m_priority);
-    engine::ReadField(j, "m_gamePlace", place);
-    engine::ReadField(j, "m_priority", priority);
-    if (place == 0 || place == 1) m_gamePlace = static_cast<GamePlace>(place);
-    if (priority >= 0 && priority <= 3) m_priority = static_cast<PriorityType>(priority);
-    engine::ReadField(j, "m_maxCount", m_maxCount);
+    v("m_gamePlace", place, engine::Within{0, 1})("m_priority", priority, engine::Within{0, 3});
+    m_gamePlace = static_cast<GamePlace>(place);
+    m_priority = static_cast<PriorityType>(priority);
+    v("m_maxCount", m_maxCount);
     if (m_maxCount < 0) m_maxCount = 0;
     if (m_staticCount < 0) m_staticCount = 0;
 }
@@ -49,15 +46,8 @@ void EffectsProperties::EditorClearAllStatic() {
     for (auto& p : m_effectProperties) p.m_isStatic = false;
 }
 
-void EffectsProperties::Load(const engine::Json& j, engine::ConfigStore&) {
-    auto it = j.find("m_effectProperties");
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& row : *it) {
-        if (!row.is_object()) continue;
-        EffectProperty p;
-        p.Load(row);
-        m_effectProperties.push_back(std::move(p));
-    }
+void EffectsProperties::VisitFields(engine::FieldVisitor& v) {
+    v("m_effectProperties", m_effectProperties);
 }
 
 } // namespace PoolEffects

@@ -44,7 +44,7 @@ public:
     void FixAssetPath() {
         if (m_effectPath == m_effectName) m_effectPath.clear();
     }
-    void Load(const engine::Json& j);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 class EffectsProperties {
@@ -66,7 +66,7 @@ public:
     void EditorSetMaxTo1();
     void EditorClearAllStatic();
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };
 
 } // namespace PoolEffects

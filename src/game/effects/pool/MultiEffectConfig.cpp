@@ -54,8 +54,9 @@ namespace PoolEffects::Configs::Player::Utils {
 
 DRAWFIX_REGISTER_COMPONENT(MultiEffectConfigComponent);
 
-void MultiEffectConfigComponent::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (j.contains("m_effects")) m_effects.m_effects = ::PoolEffects::Configs::EffectConfig::LoadList(j, "m_effects", Object(), ctx);
+void MultiEffectConfigComponent::VisitFields(engine::FieldVisitor& v) {
+    if (const auto* list = v.Custom("m_effects"))
+        m_effects.m_effects = ::PoolEffects::Configs::EffectConfig::LoadList(v, "m_effects", *list, Object());
 }
 
 } // namespace PoolEffects::Configs::Player::Utils

@@ -56,7 +56,7 @@ public:
     void StopEffect() { m_effects.StopEffect(); }
     void FadeEffect() { m_effects.FadeEffect(); }
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace PoolEffects::Configs::Player::Utils

@@ -17,11 +17,8 @@ void ParticleParamChanger::Awake() {
     if (!m_particleSystem) m_particleSystem = Object().GetComponent<engine::ParticleSystem>();
 }
 
-void ParticleParamChanger::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_particleSystem"); it != j.end())
-        m_particleSystem = ctx.ComponentRef<engine::ParticleSystem>(*it);
-    if (auto it = j.find("m_curve"); it != j.end()) m_curve = Animations::AnimationCurve::FromJson(*it);
-    engine::ReadField(j, "m_koefficient", m_koefficient);
+void ParticleParamChanger::VisitFields(engine::FieldVisitor& v) {
+    v("m_particleSystem", m_particleSystem)("m_curve", m_curve)("m_koefficient", m_koefficient);
 }
 
 void BurstsTime::SetValue(float value) {

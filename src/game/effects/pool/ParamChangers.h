@@ -22,7 +22,7 @@ public:
     virtual void SetValue(float value) = 0;
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 // Moves every emission burst to the given time.

@@ -36,8 +36,8 @@ void ParticlePlayer::Fade() {
 
 bool ParticlePlayer::IsPlaying() const { return m_particles && m_particles->IsPlaying(); }
 
-void ParticlePlayer::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_particles"); it != j.end()) m_particles = ctx.ComponentRef<engine::ParticleSystem>(*it);
+void ParticlePlayer::VisitFields(engine::FieldVisitor& v) {
+    v("m_particles", m_particles);
 }
 
 // ---- ParticlePlayerChilds ----
@@ -93,12 +93,8 @@ bool ParticlePlayerChilds::IsPlaying() const {
                        [](const engine::ParticleSystem* s) { return s && s->IsPlaying(); });
 }
 
-void ParticlePlayerChilds::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_particles"); it != j.end() && it->is_array()) {
-        m_particles.clear();
-        for (const auto& ref : *it)
-            if (auto* system = ctx.ComponentRef<engine::ParticleSystem>(ref)) m_particles.push_back(system);
-    }
+void ParticlePlayerChilds::VisitFields(engine::FieldVisitor& v) {
+    v("m_particles", m_particles);
 }
 
 } // namespace PoolEffects::Player::Particle

@@ -27,7 +27,7 @@ public:
     void Fade() override;
     bool IsPlaying() const override;
     void Awake() override { Particles(); }
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 class ParticlePlayerChilds : public EffectPlayer {
@@ -44,7 +44,7 @@ public:
     void Stop() override;
     void Fade() override;
     bool IsPlaying() const override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     std::vector<engine::Renderer*> m_particleSystemRenderers;

@@ -44,8 +44,8 @@ void AnimationPlayerUtil::PlayAnim(const std::string& animName) {
     if (m_animation) m_animation->Play(animName);
 }
 
-void AnimationPlayerUtil::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_animation"); it != j.end()) m_animation = ctx.ComponentRef<engine::ClipAnimation>(*it);
+void AnimationPlayerUtil::VisitFields(engine::FieldVisitor& v) {
+    v("m_animation", m_animation);
 }
 
 // ---- EffectPlayerUtil ----
@@ -75,9 +75,10 @@ void EffectPlayerUtil::InitWithEffectManager(::PoolEffects::EffectManager* effec
     for (auto& config : m_effects) config.InitWithEffectManager(effectManager);
 }
 
-void EffectPlayerUtil::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_effectManager = ctx.Config<::PoolEffects::EffectManager>();
-    if (j.contains("m_effects")) m_effects = ::PoolEffects::Configs::EffectConfig::LoadList(j, "m_effects", Object(), ctx);
+void EffectPlayerUtil::VisitFields(engine::FieldVisitor& v) {
+    m_effectManager = v.Resolve<::PoolEffects::EffectManager>();
+    if (const auto* list = v.Custom("m_effects"))
+        m_effects = ::PoolEffects::Configs::EffectConfig::LoadList(v, "m_effects", *list, Object());
 }
 
 } // namespace PoolEffects::Player::Utils

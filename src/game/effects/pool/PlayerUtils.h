@@ -33,7 +33,7 @@ public:
     void PlayCurAnim();
     void PlayAnim(const std::string& animName);
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 class EffectPlayerUtil : public engine::Component {
@@ -46,7 +46,7 @@ public:
     void PlayEffectInPos(int indexOfEffect);
     void PlayEffectInParent(int indexOfEffect);
     void InitWithEffectManager(::PoolEffects::EffectManager* effectManager);
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     const ::PoolEffects::Configs::EffectConfig* At(int indexOfEffect) const;

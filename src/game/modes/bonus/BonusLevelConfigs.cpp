@@ -2,14 +2,10 @@
 
 #include "game/levels/LevelConfig.h"
 
-using engine::ReadField;
-
-void BonusLevelConfigs::Load(const engine::Json& j, engine::ConfigStore& store) {
-    ReadField(j, "firstBonusAppearance", firstBonusAppearance);
-    ReadField(j, "bonusLevelPeriod", bonusLevelPeriod);
-    ReadField(j, "m_skipDelay", m_skipDelay);
-    ReadField(j, "m_openDelay", m_openDelay);
+void BonusLevelConfigs::VisitFields(engine::FieldVisitor& v) {
+    v("firstBonusAppearance", firstBonusAppearance)("bonusLevelPeriod", bonusLevelPeriod);
+    v("m_skipDelay", m_skipDelay)("m_openDelay", m_openDelay);
     m_bonusLevels.clear();
-    if (auto it = j.find("m_bonusLevels"); it != j.end() && it->is_array())
-        m_bonusLevels = store.Inline<LevelSequence>(engine::Json{{"Levels", *it}})->Levels;
+    if (const auto* levels = v.Custom("m_bonusLevels"); levels && levels->is_array() && v.Store())
+        m_bonusLevels = v.Store()->Inline<LevelSequence>(engine::Json{{"Levels", *levels}}, v.Where())->Levels;
 }

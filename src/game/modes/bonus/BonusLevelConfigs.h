@@ -20,5 +20,5 @@ public:
     int BonusLevelCount() const { return static_cast<int>(m_bonusLevels.size()); }
 
     // "m_bonusLevels": level entries as in a level sequence.
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

@@ -13,10 +13,8 @@ DRAWFIX_REGISTER_COMPONENT(BonusLevelLogic);
 
 namespace Level {
 
-void BonusLevelLogic::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    if (auto it = j.find("m_animatedObject"); it != j.end()) m_animatedObject = ctx.ObjectRef(*it);
-    if (auto it = j.find("m_animator"); it != j.end()) m_animator = ctx.ComponentRef<engine::Animator>(*it);
-    engine::ReadField(j, "m_openDuration", m_openDuration);
+void BonusLevelLogic::VisitFields(engine::FieldVisitor& v) {
+    v("m_animatedObject", m_animatedObject)("m_animator", m_animator)("m_openDuration", m_openDuration);
 }
 
 void BonusLevelLogic::Init() {

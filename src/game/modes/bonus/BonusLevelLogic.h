@@ -38,7 +38,7 @@ public:
     void OnOpenFinished();
 
     bool IsOpening() const { return opening; }
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
     void OnDisable() override;

@@ -8,10 +8,8 @@
 #include "game/modes/bonus/BonusLevelConfigs.h"
 #include "game/modes/bonus/PeriodicRule.h"
 
-void BonusLevelManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_config = store.Ref<ConfigManager>(j, "m_config").get();
-    m_eventManager = store.Ref<EventManager>(j, "m_eventManager").get();
-    m_data = store.Ref<DataManager>(j, "m_data").get();
+void BonusLevelManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_config", m_config)("m_eventManager", m_eventManager)("m_data", m_data);
 }
 
 void BonusLevelManager::Init() {

@@ -20,7 +20,7 @@ public:
     EventManager* m_eventManager = nullptr;
     DataManager* m_data = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

@@ -3,8 +3,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 
-using engine::ReadField;
-
 int BonusPacksConfig::SkinColor::Pick() const { return engine::Random::Range(0, 2) == 1 ? stripSkin : dotsSkin; }
 
 std::vector<int> BonusPacksConfig::PickSkins(int number) const {
@@ -23,18 +21,9 @@ std::vector<int> BonusPacksConfig::PickSkins(int number) const {
     return skins;
 }
 
-void BonusPacksConfig::Load(const engine::Json& j, engine::ConfigStore&) {
+void BonusPacksConfig::VisitFields(engine::FieldVisitor& v) {
     m_packSkins.clear();
-    if (auto it = j.find("m_packSkins"); it != j.end() && it->is_array()) {
-        for (const auto& entry : *it) {
-            SkinColor colour;
-            ReadField(entry, "dotsSkin", colour.dotsSkin);
-            ReadField(entry, "stripSkin", colour.stripSkin);
-            m_packSkins.push_back(colour);
-        }
-    }
-    ReadField(j, "firstPacksAppearance", firstPacksAppearance);
-    ReadField(j, "bonusPacksPeriod", bonusPacksPeriod);
-    ReadField(j, "m_skipDelay", m_skipDelay);
-    ReadField(j, "m_openDelay", m_openDelay);
+    v("m_packSkins", m_packSkins)("firstPacksAppearance", firstPacksAppearance);
+    v("bonusPacksPeriod", bonusPacksPeriod);
+    v("m_skipDelay", m_skipDelay)("m_openDelay", m_openDelay);
 }

@@ -12,6 +12,7 @@ public:
     public:
         int dotsSkin = 0;
         int stripSkin = 0;
+        void VisitFields(engine::FieldVisitor& v) { v("dotsSkin", dotsSkin)("stripSkin", stripSkin); }
         int DotsSkin() const { return dotsSkin; }
         int StripSkin() const { return stripSkin; }
         // One of the two variants, each with even chance.
@@ -27,5 +28,5 @@ public:
     // number skins from as many different colours, each in a random variant.
     std::vector<int> PickSkins(int number) const;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

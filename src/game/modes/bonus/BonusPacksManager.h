@@ -14,9 +14,9 @@ public:
     EventManager* m_eventManager = nullptr;
     DataManager* m_data = nullptr;
 
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
-    void Load(const engine::Json& j, engine::ConfigStore& store);
 
     int BonusPacksPeriod() const;
     int FirstPacksAppearance() const;

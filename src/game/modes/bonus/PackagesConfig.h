@@ -11,6 +11,7 @@ public:
     class Skin {
     public:
         std::string m_leftPart, m_rightPart, m_full; // image asset paths
+        void VisitFields(engine::FieldVisitor& v) { v("m_leftPart", m_leftPart)("m_rightPart", m_rightPart)("m_full", m_full); }
         const std::string& LeftPart() const { return m_leftPart; }
         const std::string& RightPart() const { return m_rightPart; }
         const std::string& Full() const { return m_full; }
@@ -20,5 +21,5 @@ public:
     int SkinCount() const { return static_cast<int>(m_skins.size()); }
     const std::vector<Skin>& Skins() const { return m_skins; }
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

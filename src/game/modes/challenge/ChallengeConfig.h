@@ -19,5 +19,5 @@ public:
     float SkipDelay() const { return m_skipDelay; }
     const std::vector<ChallengeSequence>& Levels() const { return m_levels; }
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

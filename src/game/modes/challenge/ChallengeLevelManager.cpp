@@ -9,9 +9,8 @@
 
 namespace Challenge {
 
-void ChallengeLevelManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_events = store.Ref<EventManager>(j, "m_events").get();
-    m_data = store.Ref<DataManager>(j, "m_data").get();
+void ChallengeLevelManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_events", m_events)("m_data", m_data);
 }
 
 void ChallengeLevelManager::Init() {

@@ -11,10 +11,8 @@
 
 namespace Challenge {
 
-void ChallengeModeManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_events = store.Ref<EventManager>(j, "m_events").get();
-    m_data = store.Ref<DataManager>(j, "m_data").get();
-    m_configs = store.Ref<ConfigManager>(j, "m_configs").get();
+void ChallengeModeManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_events", m_events)("m_data", m_data)("m_configs", m_configs);
 }
 
 void ChallengeModeManager::Init() {

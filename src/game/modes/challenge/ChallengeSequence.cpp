@@ -5,8 +5,6 @@
 #include "game/core/ConfigManager.h"
 #include "game/levels/LevelConfig.h"
 
-using engine::ReadField;
-
 float ChallengeSequence::Time() const {
     // In float, as the record holds both factors: 40 × 0.81 is 32.4 and 20 × 1.125 exactly 22.5.
     const float scaled = m_time * ConfigManager::Remote().gameplay_challenge_timecoef;
@@ -23,13 +21,10 @@ std::vector<Level::ILevelConfig*> ChallengeSequence::Levels() const {
     return levels;
 }
 
-void ChallengeSequence::Load(const engine::Json& j, engine::ConfigStore& store) {
-    ReadField(j, "m_unlockLevel", m_unlockLevel);
-    ReadField(j, "m_time", m_time);
-    ReadField(j, "m_packageSkin", m_packageSkin);
+void ChallengeSequence::VisitFields(engine::FieldVisitor& v) {
+    v("m_unlockLevel", m_unlockLevel)("m_time", m_time)("m_packageSkin", m_packageSkin);
     m_challengeLevels.clear();
-    if (auto it = j.find("m_challengeLevels"); it != j.end() && it->is_array()) {
-        // The entries are read exactly as the entries of a level sequence.
-        m_challengeLevels = store.Inline<LevelSequence>(engine::Json{{"Levels", *it}})->Levels;
-    }
+    // The entries are read exactly as the entries of a level sequence.
+    if (const auto* levels = v.Custom("m_challengeLevels"); levels && levels->is_array() && v.Store())
+        m_challengeLevels = v.Store()->Inline<LevelSequence>(engine::Json{{"Levels", *levels}}, v.Where())->Levels;
 }

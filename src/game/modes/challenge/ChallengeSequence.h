@@ -27,5 +27,5 @@ public:
     int PackageSkin() const { return m_packageSkin; }
 
     // {"m_unlockLevel", "m_time", "m_packageSkin", "m_challengeLevels": [level entries as in a level sequence]}
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

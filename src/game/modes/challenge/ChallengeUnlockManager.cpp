@@ -7,10 +7,8 @@
 
 namespace Challenge {
 
-void ChallengeUnlockManager::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_events = store.Ref<EventManager>(j, "m_events").get();
-    m_configs = store.Ref<ConfigManager>(j, "m_configs").get();
-    m_data = store.Ref<DataManager>(j, "m_data").get();
+void ChallengeUnlockManager::VisitFields(engine::FieldVisitor& v) {
+    v("m_events", m_events)("m_configs", m_configs)("m_data", m_data);
 }
 
 void ChallengeUnlockManager::Init() { m_events->ChallengeUnlocked.Subscribe(this, &ChallengeUnlockManager::OnChallengeUnlocked); }

@@ -19,7 +19,7 @@ public:
     ConfigManager* m_configs = nullptr;
     DataManager* m_data = nullptr;
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
     // Its references are the installed managers of the container.
     void Inject(engine::Container& c) override;
     void Init();

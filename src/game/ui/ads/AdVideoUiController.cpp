@@ -103,16 +103,11 @@ void AdVideoUiController::Awake() {
     }
 }
 
-void AdVideoUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_format = j.value("m_format", std::string()) == "rewarded" ? TalloAdFormat::Rewarded
-                                                                : TalloAdFormat::Interstitial;
-    m_countdown = UI::ComponentField<HeaderController>(j, "m_countdown", ctx);
-    m_rewardReady = UI::ComponentField<HeaderController>(j, "m_rewardReady", ctx);
-    m_closeButton = UI::ComponentField<ButtonController>(j, "m_closeButton", ctx);
-    m_skipButton = UI::ComponentField<ButtonController>(j, "m_skipButton", ctx);
-    m_progress = UI::ComponentField<engine::UiImage>(j, "m_progress", ctx);
-    engine::ReadField(j, "m_closeDelay", m_closeDelay);
+void AdVideoUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v.Choice("m_format", m_format, {{"interstitial", TalloAdFormat::Interstitial}, {"rewarded", TalloAdFormat::Rewarded}});
+    v("m_countdown", m_countdown)("m_rewardReady", m_rewardReady)("m_closeButton", m_closeButton);
+    v("m_skipButton", m_skipButton)("m_progress", m_progress)("m_closeDelay", m_closeDelay);
 }
 
 } // namespace UI

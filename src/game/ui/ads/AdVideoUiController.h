@@ -45,7 +45,7 @@ public:
     void Init() override;
     void Update() override;
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void OnClose();

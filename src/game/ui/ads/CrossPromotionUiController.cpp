@@ -21,9 +21,9 @@ void CrossPromotionUiController::Init() {
     AdScreensPresenter::Installed().Register(*this);
 }
 
-void CrossPromotionUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_closeButton = ComponentField<ButtonController>(j, "m_closeButton", ctx);
+void CrossPromotionUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_closeButton", m_closeButton);
 }
 
 } // namespace UI

@@ -17,7 +17,7 @@ public:
     void SetPanelVisible(bool visible) { SetShown(visible); }
     void OnCloseClicked();
     void Init() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI

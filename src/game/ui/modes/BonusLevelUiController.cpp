@@ -124,13 +124,11 @@ void BonusLevelUiController::Hide() {
     openOffered = false;
 }
 
-void BonusLevelUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_openButton = ComponentField<ButtonController>(j, "m_openButton", ctx);
-    m_loseItButton = ComponentField<ButtonController>(j, "m_loseItButton", ctx);
-    m_buttons = ComponentField<engine::CanvasGroup>(j, "m_buttons", ctx);
-    rewards.button.Read(j, "m_hintButton", ctx);
-    engine::ReadField(j, "m_hintAppearDelay", rewards.appearDelay);
+void BonusLevelUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_openButton", m_openButton)("m_loseItButton", m_loseItButton)("m_buttons", m_buttons);
+    rewards.button.Read(v, "m_hintButton");
+    v("m_hintAppearDelay", rewards.appearDelay);
 }
 
 } // namespace UI

@@ -37,7 +37,7 @@ public:
     void EnableRewards();
     void DisableRewards();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine GiveUpAfterDelay(float delay, unsigned offer);

@@ -58,11 +58,9 @@ void BonusPackageOpenUiController::Hide() {
     if (m_package) m_package->Clear();
 }
 
-void BonusPackageOpenUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_package = ComponentField<Elements::PackageItem>(j, "m_package", ctx);
-    m_openButton = ComponentField<ButtonController>(j, "m_openButton", ctx);
-    engine::ReadField(j, "m_coinsDelay", m_coinsDelay);
+void BonusPackageOpenUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_package", m_package)("m_openButton", m_openButton)("m_coinsDelay", m_coinsDelay);
 }
 
 } // namespace UI

@@ -28,7 +28,7 @@ public:
     void Open();
     void EndScreen();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine PayAfterDelay(float delay);

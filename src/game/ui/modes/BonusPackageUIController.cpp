@@ -85,18 +85,19 @@ void BonusPackageUIController::Hide() {
     hiddenBanner = false;
 }
 
-void BonusPackageUIController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_skipButton = ComponentField<ButtonController>(j, "m_skipButton", ctx);
-    m_packages.clear();
-    auto it = j.find("m_packages");
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& entry : *it) {
-        if (!entry.is_object()) continue;
-        PackageButton package;
-        package.m_item = ComponentField<Elements::PackageItem>(entry, "m_item", ctx);
-        package.m_button = ComponentField<engine::UiButton>(entry, "m_button", ctx);
-        m_packages.push_back(package);
+void BonusPackageUIController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_skipButton", m_skipButton);
+    if (const auto* list = v.Custom("m_packages"); list && list->is_array()) {
+        m_packages.clear();
+        for (const auto& entry : *list) {
+            if (!entry.is_object()) continue;
+            PackageButton package;
+            engine::FieldVisitor fields = v.Nested(entry, "m_packages");
+            fields("m_item", package.m_item)("m_button", package.m_button);
+            fields.ReportUnknownKeys();
+            m_packages.push_back(package);
+        }
     }
 }
 

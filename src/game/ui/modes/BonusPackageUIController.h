@@ -42,7 +42,7 @@ public:
     void OnPackageCollected();
     void NoThanks();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine SkipAfterDelay(float delay, unsigned showing);

@@ -176,18 +176,12 @@ void ChallengeEndUiController::SwitchWinLoseState(Outcome state) {
     SetCanvasGroupValue(state == Outcome::Win, m_winUiElement);
 }
 
-void ChallengeEndUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_challengeNumberText = ComponentField<HeaderController>(j, "m_challengeNumberText", ctx);
-    m_bestTimeText = ComponentField<HeaderController>(j, "m_bestTimeText", ctx);
-    m_progressText = ComponentField<HeaderController>(j, "m_progressText", ctx);
-    m_continueButton = ComponentField<ButtonController>(j, "m_continueButton", ctx);
-    m_retryButton = ComponentField<ButtonController>(j, "m_retryButton", ctx);
-    m_skipButton = ComponentField<ButtonController>(j, "m_skipButton", ctx);
-    m_checkmarkAnim = ComponentField<engine::ClipAnimation>(j, "m_checkmarkAnim", ctx);
-    m_retryVideoIcon = ObjectField(j, "m_retryVideoIcon", ctx);
-    m_winUiElement = ComponentField<engine::CanvasGroup>(j, "m_winUiElement", ctx);
-    m_looseUiElement = ComponentField<engine::CanvasGroup>(j, "m_looseUiElement", ctx);
+void ChallengeEndUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_challengeNumberText", m_challengeNumberText)("m_bestTimeText", m_bestTimeText);
+    v("m_progressText", m_progressText)("m_continueButton", m_continueButton)("m_retryButton", m_retryButton);
+    v("m_skipButton", m_skipButton)("m_checkmarkAnim", m_checkmarkAnim)("m_retryVideoIcon", m_retryVideoIcon);
+    v("m_winUiElement", m_winUiElement)("m_looseUiElement", m_looseUiElement);
 }
 
 } // namespace UI

@@ -49,7 +49,7 @@ public:
     void OnRetryRewarded(bool success);
     void SwitchWinLoseState(Outcome state);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine WinSequence();

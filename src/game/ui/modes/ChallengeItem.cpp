@@ -43,21 +43,15 @@ void ChallengeItem::OnClicked() {
     if (viewModel.CurrentState() != ChallengeViewModel::State::Locked) Clicked.Raise(viewModel.Index());
 }
 
-void ChallengeItem::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_button = ComponentField<ButtonController>(j, "m_button", ctx);
-    m_bestTimeText = ComponentField<HeaderController>(j, "m_bestTimeText", ctx);
-    m_timerDurationText = ComponentField<HeaderController>(j, "m_timerDurationText", ctx);
-    m_unlockLevelText = ComponentField<HeaderController>(j, "m_unlockLevelText", ctx);
-    m_levelCountText = ComponentField<HeaderController>(j, "m_levelCountText", ctx);
-    m_challengeIndexText = ComponentField<HeaderController>(j, "m_challengeIndexText", ctx);
-    m_packageImage = ComponentField<engine::UiImage>(j, "m_packageImage", ctx);
-    m_lockElement = ObjectField(j, "m_lockElement", ctx);
-    m_availableElement = ObjectField(j, "m_availableElement", ctx);
-    m_completedElement = ObjectField(j, "m_completedElement", ctx);
-    m_notification = ObjectField(j, "m_notification", ctx);
-    m_timerDurationTransform = ComponentField<engine::RectTransform>(j, "m_timerDurationTransform", ctx);
-    m_timerOffsetWithoutPackage = Vec3Field(j, "m_timerOffsetWithoutPackage");
-    m_levelCountOffsetWithoutPackage = Vec3Field(j, "m_levelCountOffsetWithoutPackage");
+void ChallengeItem::VisitFields(engine::FieldVisitor& v) {
+    v("m_button", m_button)("m_bestTimeText", m_bestTimeText)("m_timerDurationText", m_timerDurationText);
+    v("m_unlockLevelText", m_unlockLevelText)("m_levelCountText", m_levelCountText);
+    v("m_challengeIndexText", m_challengeIndexText)("m_packageImage", m_packageImage);
+    v("m_lockElement", m_lockElement)("m_availableElement", m_availableElement);
+    v("m_completedElement", m_completedElement)("m_notification", m_notification);
+    v("m_timerDurationTransform", m_timerDurationTransform);
+    v("m_timerOffsetWithoutPackage", m_timerOffsetWithoutPackage);
+    v("m_levelCountOffsetWithoutPackage", m_levelCountOffsetWithoutPackage);
 }
 
 } // namespace UI

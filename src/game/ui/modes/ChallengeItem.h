@@ -45,7 +45,7 @@ public:
     void SetViewModel(const ChallengeViewModel& value);
     void OnClicked();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     ChallengeViewModel viewModel;

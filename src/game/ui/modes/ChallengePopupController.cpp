@@ -21,9 +21,9 @@ void ChallengePopupController::Show() {
 
 void ChallengePopupController::StartChallenge() { m_events->ShowChallengeStart.Raise(); }
 
-void ChallengePopupController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_okButton = ComponentField<ButtonController>(j, "m_okButton", ctx);
+void ChallengePopupController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_okButton", m_okButton);
 }
 
 } // namespace UI

@@ -17,7 +17,7 @@ public:
     // Opens the start screen; no control of the popup calls it.
     void StartChallenge();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI

@@ -54,12 +54,10 @@ void ChallengeStartUiController::OnClickBack() {
     m_events->ChallengeMenuShow.Raise();
 }
 
-void ChallengeStartUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_okButton = ComponentField<ButtonController>(j, "m_okButton", ctx);
-    m_headerText = ComponentField<HeaderController>(j, "m_headerText", ctx);
-    m_descriptionText = ComponentField<HeaderController>(j, "m_descriptionText", ctx);
-    m_videoIcon = ObjectField(j, "m_videoIcon", ctx);
+void ChallengeStartUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_okButton", m_okButton)("m_headerText", m_headerText)("m_descriptionText", m_descriptionText);
+    v("m_videoIcon", m_videoIcon);
 }
 
 } // namespace UI

@@ -24,7 +24,7 @@ public:
     void StartChallenge();
     void OnStartRewarded(bool success);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI

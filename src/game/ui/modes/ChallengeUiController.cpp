@@ -108,21 +108,16 @@ void ChallengeUiController::Exit() {
     m_events->SwitchGameMode(GameMode::Normal);
 }
 
-void ChallengeUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    rewards.button.Read(j, "m_hintButton", ctx);
-    engine::ReadField(j, "m_hintAppearDelay", rewards.appearDelay);
-    m_stageProgressText = ComponentField<HeaderController>(j, "m_stageProgressText", ctx);
-    m_timerCounter = ComponentField<HeaderController>(j, "m_timerCounter", ctx);
-    m_timerElement = ComponentField<engine::CanvasGroup>(j, "m_timerElement", ctx);
-    m_timerBar = ComponentField<engine::UiImage>(j, "m_timerBar", ctx);
-    m_packagePreview = ComponentField<engine::UiImage>(j, "m_packagePreview", ctx);
-    m_stageProgressBar = ComponentField<engine::UiImage>(j, "m_stageProgressBar", ctx);
-    m_progressBack = ComponentField<engine::UiImage>(j, "m_progressBack", ctx);
-    m_clockArrow = ObjectField(j, "m_clockArrow", ctx);
-    m_startProgressColor = engine::ReadColor(j, "m_startProgressColor", engine::Color::White());
-    m_middleProgressColor = engine::ReadColor(j, "m_middleProgressColor", engine::Color::White());
-    m_endProgressColor = engine::ReadColor(j, "m_endProgressColor", engine::Color::White());
+void ChallengeUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    rewards.button.Read(v, "m_hintButton");
+    v("m_hintAppearDelay", rewards.appearDelay)("m_stageProgressText", m_stageProgressText);
+    v("m_timerCounter", m_timerCounter);
+    v("m_timerElement", m_timerElement)("m_timerBar", m_timerBar)("m_packagePreview", m_packagePreview);
+    v("m_stageProgressBar", m_stageProgressBar)("m_progressBack", m_progressBack);
+    v("m_clockArrow", m_clockArrow);
+    v("m_startProgressColor", m_startProgressColor)("m_middleProgressColor", m_middleProgressColor);
+    v("m_endProgressColor", m_endProgressColor);
 }
 
 } // namespace UI

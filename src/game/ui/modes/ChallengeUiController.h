@@ -48,7 +48,7 @@ public:
     static engine::Color ProgressColor(float a, engine::Color start, engine::Color middle, engine::Color end);
     static float ClockAngle(float a);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void Exit();

@@ -115,16 +115,12 @@ void ChallengesMenuController::OnClickBack() {
     m_events->ShowHome.Raise();
 }
 
-void ChallengesMenuController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_container = ctx.GetContainer();
-    if (auto it = j.find("m_challengeItemPrefab"); it != j.end()) m_challengeItemPrefab = UiConfig::ReadTemplate(*it);
-    m_challengeList = ObjectField(j, "m_challengeList", ctx);
-    engine::ReadField(j, "m_itemSpacing", m_itemSpacing);
-    engine::ReadField(j, "m_pageSize", m_pageSize);
-    m_previousPageButton = ComponentField<ButtonController>(j, "m_previousPageButton", ctx);
-    m_nextPageButton = ComponentField<ButtonController>(j, "m_nextPageButton", ctx);
-    m_pageLabel = ComponentField<engine::UiText>(j, "m_pageLabel", ctx);
+void ChallengesMenuController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    m_container = v.GetContainer();
+    v("m_challengeItemPrefab", m_challengeItemPrefab)("m_challengeList", m_challengeList);
+    v("m_itemSpacing", m_itemSpacing)("m_pageSize", m_pageSize)("m_previousPageButton", m_previousPageButton);
+    v("m_nextPageButton", m_nextPageButton)("m_pageLabel", m_pageLabel);
 }
 
 } // namespace UI

@@ -49,7 +49,7 @@ public:
     void NextPage() { ShowPage(page + 1); }
     void PreviousPage() { ShowPage(page - 1); }
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void AddItem();

@@ -57,12 +57,10 @@ void ComingSoonUiController::OpenPage(const std::string& address) {
     engine::Engine::Get().GetPlatform().OpenUrl(address);
 }
 
-void ComingSoonUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_restartButton = ComponentField<ButtonController>(j, "m_restartButton", ctx);
-    m_facebookButton = ComponentField<ButtonController>(j, "m_facebookButton", ctx);
-    m_instagramButton = ComponentField<ButtonController>(j, "m_instagramButton", ctx);
-    if (auto it = j.find("m_followLabel"); it != j.end()) m_followLabel = ctx.ObjectRef(*it);
+void ComingSoonUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_restartButton", m_restartButton)("m_facebookButton", m_facebookButton);
+    v("m_instagramButton", m_instagramButton)("m_followLabel", m_followLabel);
 }
 
 } // namespace UI

@@ -25,7 +25,7 @@ public:
     void OnFacebookClicked();
     void OnInstagramClicked();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void OpenPage(const std::string& address);

@@ -10,9 +10,8 @@ namespace UI {
 
 class HintButtonRef {
 public:
-    void Read(const nlohmann::json& fields, const char* key, engine::TemplateContext& ctx) {
-        if (auto it = fields.find(key); it != fields.end())
-            m_button = ctx.ComponentRef<Elements::HintButtonController>(*it);
+    void Read(engine::FieldVisitor& v, const char* key) {
+        v(key, m_button);
     }
     bool Present() const { return m_button != nullptr; }
     void Init() {

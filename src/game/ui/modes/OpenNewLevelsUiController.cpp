@@ -102,14 +102,11 @@ void OpenNewLevelsUiController::Finish() {
     LoadAnimationDone.Raise();
 }
 
-void OpenNewLevelsUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_unlockLevelsButton = ComponentField<ButtonController>(j, "m_unlockLevelsButton", ctx);
-    m_declineButton = ComponentField<ButtonController>(j, "m_declineButton", ctx);
-    m_levelCount = ComponentField<HeaderController>(j, "m_levelCount", ctx);
-    m_uiBeforeReward = ComponentField<engine::CanvasGroup>(j, "m_uiBeforeReward", ctx);
-    m_uiLoading = ComponentField<engine::CanvasGroup>(j, "m_uiLoading", ctx);
-    m_progressBar = ComponentField<engine::UiImage>(j, "m_progressBar", ctx);
+void OpenNewLevelsUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_unlockLevelsButton", m_unlockLevelsButton)("m_declineButton", m_declineButton);
+    v("m_levelCount", m_levelCount)("m_uiBeforeReward", m_uiBeforeReward)("m_uiLoading", m_uiLoading);
+    v("m_progressBar", m_progressBar);
 }
 
 } // namespace UI

@@ -52,7 +52,7 @@ public:
     void SetLoadProgress(float progress);
     void Finish();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI

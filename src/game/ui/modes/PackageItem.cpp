@@ -46,10 +46,9 @@ void PackageItem::Clear() {
     animator->SetBool(SetOpen, false);
 }
 
-void PackageItem::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_configs = ctx.Config<ConfigManager>();
-    m_leftPart = UI::ComponentField<engine::UiImage>(j, "m_leftPart", ctx);
-    m_rightPart = UI::ComponentField<engine::UiImage>(j, "m_rightPart", ctx);
+void PackageItem::VisitFields(engine::FieldVisitor& v) {
+    m_configs = v.Resolve<ConfigManager>();
+    v("m_leftPart", m_leftPart)("m_rightPart", m_rightPart);
 }
 
 } // namespace UI::Elements

@@ -37,7 +37,7 @@ public:
     void Clear();
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     int skinIndex = 0;

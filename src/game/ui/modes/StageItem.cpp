@@ -13,9 +13,8 @@ void StageItem::SetViewModel(const StageViewModel& value) {
     UI::SetActive(m_nextConnector, !value.IsLast());
 }
 
-void StageItem::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_done = ObjectField(j, "m_done", ctx);
-    m_nextConnector = ObjectField(j, "m_nextConnector", ctx);
+void StageItem::VisitFields(engine::FieldVisitor& v) {
+    v("m_done", m_done)("m_nextConnector", m_nextConnector);
 }
 
 } // namespace UI

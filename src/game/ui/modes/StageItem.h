@@ -32,7 +32,7 @@ public:
     const StageViewModel& ViewModel() const { return viewModel; }
     void SetViewModel(const StageViewModel& value);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     StageViewModel viewModel;

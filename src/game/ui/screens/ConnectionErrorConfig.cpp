@@ -6,17 +6,14 @@
 #include "engine/Resources.h"
 #include "game/ui/TextVisualConfig.h"
 
-void ConnectionErrorConfig::Load(const engine::Json& j, engine::ConfigStore& store) {
-    m_headerColor = store.Ref<TextVisualConfig>(j, "m_headerColor");
-    engine::ReadField(j, "m_headerText", m_headerText);
-    engine::ReadField(j, "m_text", m_text);
-    engine::ReadField(j, "m_icon", m_icon);
+void ConnectionErrorConfig::VisitFields(engine::FieldVisitor& v) {
+    v("m_headerColor", m_headerColor)("m_headerText", m_headerText)("m_text", m_text)("m_icon", m_icon);
     if (!m_icon.empty() && m_icon[0] == '/') m_icon.erase(0, 1);
     if (!m_icon.empty() && !engine::Assets::IsSafeRelative(m_icon)) {
         engine::Log::Error("ConnectionErrorConfig: the icon path '" + m_icon + "' is not a safe asset path.");
         m_icon.clear();
     }
-    m_okButtonColor = engine::ReadColor(j, "m_okButtonColor", m_okButtonColor);
+    v("m_okButtonColor", m_okButtonColor);
 }
 
 std::shared_ptr<const engine::Image> ConnectionErrorConfig::Icon() const {

@@ -30,5 +30,5 @@ public:
     std::shared_ptr<const engine::Image> Icon() const;
     engine::Color OkButtonColor() const { return m_okButtonColor; }
 
-    void Load(const engine::Json& j, engine::ConfigStore& store);
+    void VisitFields(engine::FieldVisitor& v);
 };

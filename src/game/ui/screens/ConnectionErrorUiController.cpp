@@ -83,18 +83,13 @@ void ConnectionErrorUiController::Hide() {
     BaseUiController::Hide();
 }
 
-void ConnectionErrorUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_header = ComponentField<HeaderController>(j, "m_header", ctx);
-    m_text = ComponentField<HeaderController>(j, "m_text", ctx);
-    m_okButtonNoConnection = ComponentField<ButtonController>(j, "m_okButtonNoConnection", ctx);
-    m_okButtonBadConnection = ComponentField<ButtonController>(j, "m_okButtonBadConnection", ctx);
-    m_closeNoConnection = ComponentField<ButtonController>(j, "m_closeNoConnection", ctx);
-    m_closeBadConnection = ComponentField<ButtonController>(j, "m_closeBadConnection", ctx);
-    m_icon = ComponentField<engine::UiImage>(j, "m_icon", ctx);
-    m_okButtonBackground = ComponentField<engine::UiImage>(j, "m_okButtonBackground", ctx);
-    if (auto it = j.find("m_noConnection"); it != j.end()) m_noConnection = ctx.ObjectRef(*it);
-    if (auto it = j.find("m_badConnection"); it != j.end()) m_badConnection = ctx.ObjectRef(*it);
+void ConnectionErrorUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_header", m_header)("m_text", m_text)("m_okButtonNoConnection", m_okButtonNoConnection);
+    v("m_okButtonBadConnection", m_okButtonBadConnection)("m_closeNoConnection", m_closeNoConnection);
+    v("m_closeBadConnection", m_closeBadConnection)("m_icon", m_icon);
+    v("m_okButtonBackground", m_okButtonBackground)("m_noConnection", m_noConnection);
+    v("m_badConnection", m_badConnection);
 }
 
 } // namespace UI

@@ -45,7 +45,7 @@ public:
     void Show() override;
     void Hide() override;
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void ShowVariant(const ConnectionErrorConfig* config, engine::SceneObject* content,

@@ -70,11 +70,9 @@ void GetCoinsController::OnCoinsRewarded(bool reward) {
     if (m_data) m_data->SetCoins(m_data->Coins() + Gift());
 }
 
-void GetCoinsController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_closeButton = UI::ComponentField<ButtonController>(j, "m_closeButton", ctx);
-    m_getButton = UI::ComponentField<ButtonController>(j, "m_getButton", ctx);
-    m_amountText = UI::ComponentField<HeaderController>(j, "m_amountText", ctx);
+void GetCoinsController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_closeButton", m_closeButton)("m_getButton", m_getButton)("m_amountText", m_amountText);
 }
 
 } // namespace UI

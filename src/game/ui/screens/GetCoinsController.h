@@ -30,7 +30,7 @@ public:
     void OnGetClicked();
     void OnCoinsRewarded(bool reward);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine ShowWhenUncovered();

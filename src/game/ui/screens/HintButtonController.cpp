@@ -102,15 +102,13 @@ void HintButtonController::CancelReward() {
     if (m_talloController) m_talloController->CancelReward(TalloReward::INDICE);
 }
 
-void HintButtonController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_events = ctx.Config<EventManager>();
-    m_data = ctx.Config<DataManager>();
-    m_configs = ctx.Config<ConfigManager>();
-    m_talloController = ctx.Config<TalloController>();
-    if (auto it = j.find("m_activeContent"); it != j.end()) m_authoredContent = ctx.ObjectRef(*it);
-    videoIcon = UI::ComponentField<engine::UiImage>(j, "m_videoIcon", ctx);
-    hintCount = UI::ComponentField<HeaderController>(j, "m_hintCount", ctx);
-    if (auto it = j.find("m_loadingIndicator"); it != j.end()) loadingIndicator = ctx.ObjectRef(*it);
+void HintButtonController::VisitFields(engine::FieldVisitor& v) {
+    m_events = v.Resolve<EventManager>();
+    m_data = v.Resolve<DataManager>();
+    m_configs = v.Resolve<ConfigManager>();
+    m_talloController = v.Resolve<TalloController>();
+    v("m_activeContent", m_authoredContent)("m_videoIcon", videoIcon)("m_hintCount", hintCount);
+    v("m_loadingIndicator", loadingIndicator);
 }
 
 } // namespace UI::Elements

@@ -47,7 +47,7 @@ public:
 
     bool IsLoading() const;
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     bool m_subscribed = false;

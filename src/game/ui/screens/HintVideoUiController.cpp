@@ -52,11 +52,9 @@ void HintVideoUiController::OnHintRewarded(bool success) {
     PickCoinsAmount();
 }
 
-void HintVideoUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_videoButton = UI::ComponentField<ButtonController>(j, "m_videoButton", ctx);
-    m_backButton = UI::ComponentField<ButtonController>(j, "m_backButton", ctx);
-    m_coinsText = UI::ComponentField<HeaderController>(j, "m_coinsText", ctx);
+void HintVideoUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_videoButton", m_videoButton)("m_backButton", m_backButton)("m_coinsText", m_coinsText);
 }
 
 } // namespace UI

@@ -25,7 +25,7 @@ public:
     void OnVideoClicked();
     void OnHintRewarded(bool success);
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI

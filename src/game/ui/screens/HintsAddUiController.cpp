@@ -71,10 +71,8 @@ void HintsAddUiController::OnDestroy() {
     ApplyCoins();
 }
 
-void HintsAddUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_hintCount = UI::ComponentField<HeaderController>(j, "m_hintCount", ctx);
-    m_buttonCollectAndNext = UI::ComponentField<ButtonController>(j, "m_buttonCollectAndNext", ctx);
-    m_buttonOnlyCollect = UI::ComponentField<ButtonController>(j, "m_buttonOnlyCollect", ctx);
-    if (auto it = j.find("m_startCoinsFlyTransform"); it != j.end()) m_startCoinsFlyTransform = ctx.ObjectRef(*it);
+void HintsAddUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_hintCount", m_hintCount)("m_buttonCollectAndNext", m_buttonCollectAndNext);
+    v("m_buttonOnlyCollect", m_buttonOnlyCollect)("m_startCoinsFlyTransform", m_startCoinsFlyTransform);
 }

@@ -30,5 +30,5 @@ public:
     void ApplyCoins();
 
     void OnDestroy() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };

@@ -85,13 +85,11 @@ void HomeUI::ChallengeAction() {
     if (m_events) m_events->ChallengeMenuShow.Raise();
 }
 
-void HomeUI::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_drawButton = ComponentField<ButtonController>(j, "m_drawButton", ctx);
-    m_challengeButton = ComponentField<ButtonController>(j, "m_challengeButton", ctx);
-    if (auto it = j.find("m_challengeNotification"); it != j.end())
-        m_challengeNotification = ctx.ObjectRef(*it);
-    m_settingsPanel = Elements::SettingsPanel::FromField(j, "m_settingsPanel", ctx);
+void HomeUI::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_drawButton", m_drawButton)("m_challengeButton", m_challengeButton);
+    v("m_challengeNotification", m_challengeNotification);
+    m_settingsPanel = Elements::SettingsPanel::FromField(v, "m_settingsPanel");
 }
 
 } // namespace UI

@@ -35,7 +35,7 @@ public:
     void OnChallengeClicked();
     void ChallengeAction();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void ShowHome() { Show(); }

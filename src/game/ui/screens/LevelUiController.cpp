@@ -94,13 +94,10 @@ void LevelUiController::DisableRewards() {
     if (m_starsDummy) m_starsDummy->SetActive(false);
 }
 
-void LevelUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_levelNumber = UI::ComponentField<HeaderController>(j, "m_levelNumber", ctx);
-    m_skipButton = UI::ComponentField<ButtonController>(j, "m_skipButton", ctx);
-    m_hintButton = UI::ComponentField<Elements::HintButtonController>(j, "m_hintButton", ctx);
-    if (auto it = j.find("m_starsDummy"); it != j.end()) m_starsDummy = ctx.ObjectRef(*it);
-    engine::ReadField(j, "m_hintAppearDelay", m_hintAppearDelay);
+void LevelUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_levelNumber", m_levelNumber)("m_skipButton", m_skipButton)("m_hintButton", m_hintButton);
+    v("m_starsDummy", m_starsDummy)("m_hintAppearDelay", m_hintAppearDelay);
 }
 
 } // namespace UI

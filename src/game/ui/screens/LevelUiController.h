@@ -34,7 +34,7 @@ public:
     void DisableRewards();
     void OnSkipClicked();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void OnLevelStarted();

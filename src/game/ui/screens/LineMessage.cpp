@@ -71,15 +71,11 @@ engine::Coroutine LineMessage::Present() {
     m_shown.clear();
 }
 
-void LineMessage::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_label = UI::ComponentField<HeaderController>(j, "m_label", ctx);
-    engine::ReadField(j, "m_missKey", m_missKey);
-    engine::ReadField(j, "m_overshootKey", m_overshootKey);
-    engine::ReadField(j, "m_missedPartKey", m_missedPartKey);
-    engine::ReadField(j, "m_showTime", m_showTime);
-    engine::ReadField(j, "m_fadeTime", m_fadeTime);
-    m_events = ctx.Config<EventManager>();
-    m_data = ctx.Config<DataManager>();
+void LineMessage::VisitFields(engine::FieldVisitor& v) {
+    v("m_label", m_label)("m_missKey", m_missKey)("m_overshootKey", m_overshootKey);
+    v("m_missedPartKey", m_missedPartKey)("m_showTime", m_showTime)("m_fadeTime", m_fadeTime);
+    m_events = v.Resolve<EventManager>();
+    m_data = v.Resolve<DataManager>();
 }
 
 } // namespace UI

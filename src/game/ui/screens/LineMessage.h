@@ -36,7 +36,7 @@ public:
     void HideNow();
 
     void Start() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void OnLineBad();

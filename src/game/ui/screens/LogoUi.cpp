@@ -68,15 +68,11 @@ void LogoUi::OnPlayButtonClicked() {
     if (m_events) m_events->OnGameLoaded.Raise();
 }
 
-void LogoUi::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_playButton = ComponentField<ButtonController>(j, "m_playButton", ctx);
-    m_progressBar = ComponentField<engine::UiImage>(j, "m_progressBar", ctx);
-    m_hideOnLoad = ComponentField<engine::CanvasGroup>(j, "m_hideOnLoad", ctx);
-    m_showOnLoad = ComponentField<engine::CanvasGroup>(j, "m_showOnLoad", ctx);
-    engine::ReadField(j, "m_skipPlayButton", m_skipPlayButton);
-    m_bar = ObjectField(j, "m_bar", ctx);
-    m_statusText = ComponentField<HeaderController>(j, "m_statusText", ctx);
+void LogoUi::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_playButton", m_playButton)("m_progressBar", m_progressBar)("m_hideOnLoad", m_hideOnLoad);
+    v("m_showOnLoad", m_showOnLoad)("m_skipPlayButton", m_skipPlayButton)("m_bar", m_bar);
+    v("m_statusText", m_statusText);
 }
 
 } // namespace UI

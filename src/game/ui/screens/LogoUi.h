@@ -44,7 +44,7 @@ public:
     // Not the base's hook: the logo stays visible as authored.
     void Awake() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     std::shared_ptr<engine::AsyncOperation> m_load;

@@ -57,11 +57,9 @@ void RateUsPopup::Review() {
     engine::Engine::Get().GetPlatform().OpenUrl(m_configs->m_socialConfig->MarketPage());
 }
 
-void RateUsPopup::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_stars = ComponentField<Elements::StarsBar>(j, "m_stars", ctx);
-    m_rateButton = ComponentField<ButtonController>(j, "m_rateButton", ctx);
-    m_closeButton = ComponentField<ButtonController>(j, "m_closeButton", ctx);
+void RateUsPopup::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_stars", m_stars)("m_rateButton", m_rateButton)("m_closeButton", m_closeButton);
 }
 
 } // namespace UI

@@ -29,7 +29,7 @@ public:
     void Submit();
     void Review();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void ShowPopup() { Show(); }

@@ -164,14 +164,18 @@ void SettingsPanel::Hide() {
     if (opened) ToggleGroup();
 }
 
-SettingsPanel* SettingsPanel::FromField(const nlohmann::json& j, const char* key,
-                                        engine::TemplateContext& ctx) {
-    auto it = j.find(key);
-    if (it == j.end()) return nullptr;
-    if (it->is_string() && it->get<std::string>().starts_with("@"))
-        return ctx.ComponentRef<SettingsPanel>(*it);
-    auto prefab = UiConfig::ReadTemplate(*it);
+SettingsPanel* SettingsPanel::FromField(engine::FieldVisitor& v, const char* key) {
+    const engine::Json* field = v.Custom(key);
+    if (!field || !v.Context()) return nullptr;
+    if (field->is_string() && field->get<std::string>().starts_with("@")) {
+        SettingsPanel* panel = nullptr;
+        engine::FieldIO<SettingsPanel*>::Read(v, key, *field, panel);
+        return panel;
+    }
+    std::shared_ptr<engine::Template> prefab;
+    engine::FieldIO<std::shared_ptr<engine::Template>>::Read(v, key, *field, prefab);
     if (!prefab) return nullptr;
+    auto& ctx = *v.Context();
     auto& root = ctx.Root();
     auto* panel =
         prefab->Instantiate(root.GetScene(), &root, ctx.GetContainer())->GetComponent<SettingsPanel>();
@@ -180,18 +184,13 @@ SettingsPanel* SettingsPanel::FromField(const nlohmann::json& j, const char* key
     return panel;
 }
 
-void SettingsPanel::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_eventManager = ctx.Config<EventManager>();
-    m_dataManager = ctx.Config<DataManager>();
-    if (auto* configs = ctx.Config<ConfigManager>()) m_uiConfig = configs->m_ui.get();
-    m_burgerButton = UI::ComponentField<ButtonController>(j, "m_burgerButton", ctx);
-    m_vibroButton = UI::ComponentField<ButtonController>(j, "m_vibroButton", ctx);
-    m_soundButton = UI::ComponentField<ButtonController>(j, "m_soundButton", ctx);
-    m_musicButton = UI::ComponentField<ButtonController>(j, "m_musicButton", ctx);
-    m_gdprButton = UI::ComponentField<ButtonController>(j, "m_gdprButton", ctx);
-    m_debugButton = UI::ComponentField<ButtonController>(j, "m_debugButton", ctx);
-    m_buttonGroup = UI::ComponentField<engine::RectTransform>(j, "m_buttonGroup", ctx);
-    engine::ReadField(j, "m_showDebugButton", m_showDebugButton);
+void SettingsPanel::VisitFields(engine::FieldVisitor& v) {
+    m_eventManager = v.Resolve<EventManager>();
+    m_dataManager = v.Resolve<DataManager>();
+    if (auto* configs = v.Resolve<ConfigManager>()) m_uiConfig = configs->m_ui.get();
+    v("m_burgerButton", m_burgerButton)("m_vibroButton", m_vibroButton)("m_soundButton", m_soundButton);
+    v("m_musicButton", m_musicButton)("m_gdprButton", m_gdprButton)("m_debugButton", m_debugButton);
+    v("m_buttonGroup", m_buttonGroup)("m_showDebugButton", m_showDebugButton);
 }
 
 } // namespace UI::Elements

@@ -61,12 +61,11 @@ public:
 
     // The panel a screen names at key: "@path" of one in the screen's template, or
     // a panel template (path or inline) made as the last child of the screen's root.
-    static SettingsPanel* FromField(const nlohmann::json& fields, const char* key,
-                                    engine::TemplateContext& ctx);
+    static SettingsPanel* FromField(engine::FieldVisitor& v, const char* key);
 
     void Awake() override;
     void Start() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     // The group ends below its lowest shown button, keeping the authored margin: no

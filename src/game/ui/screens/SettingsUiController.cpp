@@ -18,9 +18,9 @@ void SettingsUiController::Init() {
                                                                   &Elements::SettingsPanel::Hide);
 }
 
-void SettingsUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    m_settingsPanel = Elements::SettingsPanel::FromField(j, "m_settingsPanel", ctx);
+void SettingsUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    m_settingsPanel = Elements::SettingsPanel::FromField(v, "m_settingsPanel");
 }
 
 } // namespace UI

@@ -15,7 +15,7 @@ public:
     Elements::SettingsPanel* m_settingsPanel = nullptr;
 
     void Init() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 } // namespace UI

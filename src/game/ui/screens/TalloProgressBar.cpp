@@ -39,10 +39,10 @@ void TalloProgressBar::Update() {
     if (m_progressBar) m_progressBar->SetFillAmount(Fill());
 }
 
-void TalloProgressBar::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    m_localization = UI::ConfigRef<LocalizationConfig>(j, "m_localization");
-    if (!m_localization && !j.contains("m_localization"))
+void TalloProgressBar::VisitFields(engine::FieldVisitor& v) {
+    v.SetStore(&ProjectContext::Store());
+    v("m_localization", m_localization);
+    if (!m_localization && !v.Custom("m_localization"))
         m_localization = ProjectContext::Store().Get<LocalizationConfig>("config/LocalizationConfig.json");
-    m_progressBar = UI::ComponentField<engine::UiImage>(j, "m_progressBar", ctx);
-    m_label = UI::ComponentField<HeaderController>(j, "m_label", ctx);
+    v("m_progressBar", m_progressBar)("m_label", m_label);
 }

@@ -33,5 +33,5 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 };

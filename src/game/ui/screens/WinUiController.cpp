@@ -226,25 +226,17 @@ void WinUiController::Hide() {
     nextLevelNumber.reset();
 }
 
-void WinUiController::Deserialize(const nlohmann::json& j, engine::TemplateContext& ctx) {
-    BaseUiController::Deserialize(j, ctx);
-    auto& store = ProjectContext::Store();
-    m_checkmarkShowAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_checkmarkShowAnimation");
-    m_checkmarkScaleShowAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_checkmarkScaleShowAnimation");
-    m_checkmarkHideAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_checkmarkHideAnimation");
-    m_checkmarkScaleHideAnimation = store.RefOrInline<Animations::AnimationConfig>(j, "m_checkmarkScaleHideAnimation");
-    m_nextButton = UI::ComponentField<ButtonController>(j, "m_nextButton", ctx);
-    m_replayButton = UI::ComponentField<ButtonController>(j, "m_replayButton", ctx);
-    m_replayVideoIcon = UI::ComponentField<engine::UiImage>(j, "m_replayVideoIcon", ctx);
-    m_checkmark = UI::ComponentField<engine::UiImage>(j, "m_checkmark", ctx);
-    m_stars = UI::ComponentRefs<engine::Animator>(j, "m_stars", ctx);
-    m_effectWin = UI::ComponentField<PoolEffects::Configs::EffectConfigComponent>(j, "m_effectWin", ctx);
-    if (auto it = j.find("m_starsDummy"); it != j.end()) m_starsDummy = ctx.ObjectRef(*it);
-    if (auto it = j.find("additionalStarsEffect"); it != j.end()) additionalStarsEffect = ctx.ObjectRef(*it);
-    if (auto it = j.find("m_checkmarkPos"); it != j.end() && it->is_array() && it->size() == 2)
-        m_checkmarkPos = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    engine::ReadField(j, "m_starShowDelay", m_starShowDelay);
-    engine::ReadField(j, "isConfettiEffect", isConfettiEffect);
+void WinUiController::VisitFields(engine::FieldVisitor& v) {
+    BaseUiController::VisitFields(v);
+    v("m_checkmarkShowAnimation", m_checkmarkShowAnimation);
+    v("m_checkmarkScaleShowAnimation", m_checkmarkScaleShowAnimation);
+    v("m_checkmarkHideAnimation", m_checkmarkHideAnimation);
+    v("m_checkmarkScaleHideAnimation", m_checkmarkScaleHideAnimation);
+    v("m_nextButton", m_nextButton)("m_replayButton", m_replayButton)("m_replayVideoIcon", m_replayVideoIcon);
+    v("m_checkmark", m_checkmark)("m_stars", m_stars)("m_effectWin", m_effectWin);
+    v("m_starsDummy", m_starsDummy);
+    v("additionalStarsEffect", additionalStarsEffect)("m_checkmarkPos", m_checkmarkPos);
+    v("m_starShowDelay", m_starShowDelay)("isConfettiEffect", isConfettiEffect);
 }
 
 } // namespace UI

@@ -77,7 +77,7 @@ public:
     void HideAnimated();
     void ResetStars();
 
-    void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
+    void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     engine::Coroutine ShowStars();

@@ -313,9 +313,8 @@ TEST_F(ChallengeScreens, ComingSoonShowsOnlyTheSocialButtonsThatHaveAnAddress) {
 TEST(SocialPages, OnlyWebAddressesAreKeptAndNoneShipsAsAPlaceholder) {
     engine::ConfigStore store;
     SocialConfig shipped;
-    shipped.Load(nlohmann::json::parse(R"({"m_facebookPage": "file:///etc/passwd", "m_instagramPage": "javascript:x",
-                                          "m_marketPage": "https://example.org/store"})"),
-                 store);
+    store.Fill(shipped, nlohmann::json::parse(R"({"m_facebookPage": "file:///etc/passwd", "m_instagramPage": "javascript:x",
+                                                "m_marketPage": "https://example.org/store"})"));
     EXPECT_EQ(shipped.FacebookPage(), "");
     EXPECT_EQ(shipped.InstagramPage(), "");
     EXPECT_EQ(shipped.MarketPage(), "https://example.org/store");
