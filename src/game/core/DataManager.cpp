@@ -8,7 +8,9 @@
 #include "engine/PrefStore.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Settings.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 
 namespace {

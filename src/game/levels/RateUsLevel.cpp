@@ -4,6 +4,7 @@
 #include "engine/Template.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/publisher/TalloController.h"
 
 DRAWFIX_REGISTER_COMPONENT(RateUsLevel);

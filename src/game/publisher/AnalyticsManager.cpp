@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "sdk/Tallo.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/levels/LevelConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "sdk/Tallo.h"

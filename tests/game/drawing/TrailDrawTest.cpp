@@ -12,6 +12,7 @@
 #include "game/core/AppManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/TrailDraw.h"
 
 using engine::Vec2;

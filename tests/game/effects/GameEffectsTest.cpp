@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Settings.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/SoundConfig.h"

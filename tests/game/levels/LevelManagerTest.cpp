@@ -10,6 +10,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/MaterialFix.h"

@@ -17,6 +17,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Settings.h"
 #include "game/levels/ForkManager.h"
 #include "game/levels/LevelManager.h"

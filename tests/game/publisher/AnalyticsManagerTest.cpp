@@ -4,6 +4,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "../../sdk/TalloTestSupport.h"
 

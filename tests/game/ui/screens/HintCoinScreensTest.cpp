@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "ScreensWorld.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
 #include "game/ui/screens/GetCoinsController.h"
