@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Template.h"
 #include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 

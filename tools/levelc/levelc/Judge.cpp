@@ -20,6 +20,28 @@ engine::Vec2 ToWorld(PixelPos p) {
 
 } // namespace
 
+Judgement CountsOf(const LineJudge& line) {
+    Judgement j;
+    j.zonePixels = line.totalTargetPixels;
+    j.overlap = line.overlap;
+    j.stray = line.markedPixels;
+    j.awayFromHints = line.pixelsOutsideHints;
+    j.hintsTouched = line.TouchedHintCount();
+    j.hints = static_cast<int>(line.hintPositions.size());
+    j.dead = line.deadZone;
+    const struct {
+        bool present, reached;
+        char letter;
+    } zones[] = {{true, line.redZone, 'R'},
+                 {true, line.greenZone, 'G'},
+                 {true, line.blueZone, 'B'},
+                 {line.addCyan, line.cyanZone, 'C'},
+                 {line.addMagenta, line.magentaZone, 'M'}};
+    for (const auto& z : zones)
+        if (z.present && !z.reached) j.zonesMissed += z.letter;
+    return j;
+}
+
 std::optional<nlohmann::json> ReadJudgeFields(const std::filesystem::path& prefab, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = prefab.string() + ": " + why;
@@ -66,28 +88,6 @@ struct LevelJudge::World {
     engine::Vec2 Pixel(engine::Vec2 world) const {
         return CanvasPixelAt(world, static_cast<float>(kCanvasSize), static_cast<float>(kCanvasSize), canvasUnits);
     }
-
-    Judgement Snapshot() const {
-        Judgement j;
-        j.zonePixels = line.totalTargetPixels;
-        j.overlap = line.overlap;
-        j.stray = line.markedPixels;
-        j.awayFromHints = line.pixelsOutsideHints;
-        j.hintsTouched = line.TouchedHintCount();
-        j.hints = static_cast<int>(line.hintPositions.size());
-        j.dead = line.deadZone;
-        const struct {
-            bool present, reached;
-            char letter;
-        } zones[] = {{true, line.redZone, 'R'},
-                     {true, line.greenZone, 'G'},
-                     {true, line.blueZone, 'B'},
-                     {line.addCyan, line.cyanZone, 'C'},
-                     {line.addMagenta, line.magentaZone, 'M'}};
-        for (const auto& z : zones)
-            if (z.present && !z.reached) j.zonesMissed += z.letter;
-        return j;
-    }
 };
 
 LevelJudge::LevelJudge(const CompiledLevel& level, const nlohmann::json& judgeFields)
@@ -111,7 +111,7 @@ Judgement LevelJudge::Judge(const Stroke& stroke, bool hardMask) {
         });
         previous = pixel;
     }
-    Judgement j = w.Snapshot();
+    Judgement j = CountsOf(line);
     j.good = line.LineIsGood(true);
     j.stars = j.good ? line.RateLine() : 0;
     return j;

@@ -10,6 +10,8 @@
 
 #include "levelc/Level.h"
 
+class LineJudge;
+
 namespace levelc {
 
 // Drag samples in canvas pixels (y up), as a finger reports them frame by frame.
@@ -28,6 +30,9 @@ struct Judgement {
     bool dead = false;
     std::string zonesMissed; // letters of the zones the line never reached
 };
+
+// What the judge counted for the line drawn so far (the verdict and stars are left unset).
+Judgement CountsOf(const LineJudge& line);
 
 // The fields of the "GameManager" component in the judge's template (its thresholds), so that levels
 // are judged as the game judges them; nothing, with the reason, when the file has no such component.
