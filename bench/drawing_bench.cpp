@@ -13,6 +13,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/Drawable.h"
 #include "game/drawing/GameManager.h"
 #include "../tests/game/drawing/JudgeRig.h"

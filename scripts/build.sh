@@ -7,6 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; type="$2"; shift 2
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Paths below the checkout are hashed relative to it: another clone of the tree hits the same cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 configure=0
 if [ ! -f "$dir/build.ninja" ]; then
   configure=1

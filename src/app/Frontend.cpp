@@ -5,93 +5,43 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/Assets.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/RenderList.h"
-#if DRAWFIX_HAVE_SDL
-#include "engine/sdl/SdlAudio.h"
-#include "engine/sdl/SdlOffscreen.h"
-#include "engine/sdl/SdlText.h"
-#include "engine/sdl/SdlWindow.h"
-#endif
+#include "app/Backend.h"
 
-struct Frontend::Impl {
-#if DRAWFIX_HAVE_SDL
-    std::unique_ptr<engine::sdl::SdlWindow> window;
-    std::unique_ptr<engine::sdl::SdlOffscreen> offscreen;
-#endif
-    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
-};
+namespace {
 
-Frontend::Frontend(const Options& options) : m_impl(std::make_unique<Impl>()), m_options(options) {
-    if (options.headless) return;
+std::unique_ptr<Backend> ChooseBackend(const Options& options) {
 #if DRAWFIX_HAVE_SDL
-    m_impl->window = std::make_unique<engine::sdl::SdlWindow>();
-    if (m_impl->window->Open("Drawfix")) {
-        m_windowed = true;
-        if (auto icon = engine::Image::LoadPng(engine::Assets::GeneratedRoot() + "/ui/icons/app_icon.png"))
-            m_impl->window->SetIcon(*icon);
-        return;
-    }
-    m_impl->window.reset(); // the window logged why; the run goes on headless if it has a limit
+    return MakeSdlBackend(options.headless);
 #else
-    std::fprintf(stderr, "drawfix: this build has no window (SDL2 was not found); running headless.\n");
+    if (!options.headless)
+        std::fprintf(stderr, "drawfix: this build has no window (SDL2 was not found); running headless.\n");
+    return MakeHeadlessBackend();
 #endif
 }
+
+} // namespace
+
+Frontend::Frontend(const Options& options)
+    : m_backend(ChooseBackend(options)), m_options(options), m_nextFrame(std::chrono::steady_clock::now()) {}
 
 Frontend::~Frontend() = default;
 
+bool Frontend::Windowed() const { return m_backend->Windowed(); }
+
 std::unique_ptr<engine::Clock> Frontend::MakeClock() const {
-    if (m_windowed) return std::make_unique<engine::SteadyClock>();
+    if (Windowed()) return std::make_unique<engine::SteadyClock>();
     return std::make_unique<engine::VirtualClock>();
 }
 
-void Frontend::Attach(engine::Engine& engine) {
-#if DRAWFIX_HAVE_SDL
-    engine::sdl::InstallTextRasterizer();
-    if (m_windowed) {
-        engine.SetPlatform(std::make_unique<engine::sdl::SdlPlatform>(m_impl->window.get()));
-        engine::sdl::InstallAudio(engine.Audio());
-    }
-#else
-    (void)engine;
-#endif
-}
+void Frontend::Attach(engine::Engine& engine) { m_backend->Attach(engine); }
 
-bool Frontend::BeginFrame(engine::Engine& engine) {
-#if DRAWFIX_HAVE_SDL
-    if (m_windowed) return m_impl->window->PumpEvents(engine);
-#endif
-    (void)engine;
-    return true;
-}
-
-bool Frontend::Capture(engine::Engine& engine, const std::string& path) {
-#if DRAWFIX_HAVE_SDL
-    if (m_windowed) {
-        auto img = m_impl->window->ReadPixels();
-        if (img && img->SavePng(path)) return true;
-        engine::Log::Error("Cannot write the screenshot '" + path + "'.");
-        return false;
-    }
-    if (!m_impl->offscreen) m_impl->offscreen = std::make_unique<engine::sdl::SdlOffscreen>();
-    auto list = engine::BuildRenderList(engine.ActiveScene(), engine.GetPlatform().ScreenSize());
-    return m_impl->offscreen->Save(list, path);
-#else
-    (void)engine;
-    engine::Log::Error("Screenshots need SDL2, which this build does not have.");
-    return false;
-#endif
-}
+bool Frontend::BeginFrame(engine::Engine& engine) { return m_backend->PumpEvents(engine); }
 
 void Frontend::EndFrame(engine::Engine& engine, long long frame) {
     m_lastFrame = frame;
-#if DRAWFIX_HAVE_SDL
-    if (m_windowed) m_impl->window->Draw(engine::BuildRenderList(engine.ActiveScene(), m_impl->window->GameSize()));
-#endif
+    m_backend->Draw(engine);
     if (!m_options.screenshot.empty() && m_options.screenshotAtFrame == frame) {
-        Capture(engine, m_options.screenshot);
+        m_backend->Capture(engine, m_options.screenshot);
         m_screenshotDone = true;
     }
     if (m_options.screenshotEvery > 0 && frame % m_options.screenshotEvery == 0) {
@@ -99,25 +49,23 @@ void Frontend::EndFrame(engine::Engine& engine, long long frame) {
         std::filesystem::create_directories(m_options.screenshotDir, ec);
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", frame);
-        Capture(engine, (std::filesystem::path(m_options.screenshotDir) / name).string());
+        m_backend->Capture(engine, (std::filesystem::path(m_options.screenshotDir) / name).string());
     }
-#if DRAWFIX_HAVE_SDL
-    if (m_windowed) m_impl->window->Flip();
-#endif
-    if (m_windowed) {
+    m_backend->Present();
+    if (Windowed()) {
         // Frame pacing: the next frame starts one frame time after this one began.
         using namespace std::chrono;
         auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / engine.TargetFrameRate()));
-        m_impl->nextFrame += period;
+        m_nextFrame += period;
         auto now = steady_clock::now();
-        if (m_impl->nextFrame < now - period) m_impl->nextFrame = now; // fell behind: do not race to catch up
-        std::this_thread::sleep_until(m_impl->nextFrame);
+        if (m_nextFrame < now - period) m_nextFrame = now; // fell behind: do not race to catch up
+        std::this_thread::sleep_until(m_nextFrame);
     }
 }
 
 void Frontend::Finish(engine::Engine& engine) {
     if (!m_options.screenshot.empty() && m_options.screenshotAtFrame < 0 && !m_screenshotDone && m_lastFrame > 0) {
-        Capture(engine, m_options.screenshot);
+        m_backend->Capture(engine, m_options.screenshot);
         m_screenshotDone = true;
     }
 }

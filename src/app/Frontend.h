@@ -1,20 +1,23 @@
 #pragma once
-// What the player sees and hears: a real window on a desktop (SDL2), or nothing
-// headless, plus screenshots of frames in either mode. The main loop asks it for
-// the clock, lets it attach the platform services to the engine, and calls it
-// around every frame.
+// What the player sees and hears: a real window on a desktop, or nothing headless,
+// plus screenshots of frames in either mode (the backend of app/Backend.h does the
+// drawing). The main loop asks it for the clock, lets it attach the platform
+// services to the engine, and calls it around every frame.
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
 #include "engine/Engine.h"
 
+class Backend;
+
 class Frontend {
 public:
     // Opens the window unless headless (or when no display is there: Windowed() is false).
     explicit Frontend(const Options& options);
     ~Frontend();
-    bool Windowed() const { return m_windowed; }
+    bool Windowed() const;
     // A steady clock with a window, the virtual clock headless.
     std::unique_ptr<engine::Clock> MakeClock() const;
     // The window's platform, sound and text for the engine.
@@ -30,12 +33,9 @@ public:
     bool ScreenshotDone() const { return m_screenshotDone; }
 
 private:
-    bool Capture(engine::Engine& engine, const std::string& path);
-
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Backend> m_backend;
     const Options& m_options;
-    bool m_windowed = false;
+    std::chrono::steady_clock::time_point m_nextFrame;
     bool m_screenshotDone = false;
     long long m_lastFrame = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 
 MemoryProbe::MemoryProbe(EventManager& events, engine::Engine& engine, int everyLevels)
     : m_engine(engine), m_every(everyLevels) {

@@ -1,4 +1,4 @@
-// drawfix-levelc: compiles and validates the level art, and renders UI icons.
+// drawfix-levelc: compiles and validates the level art (drawfix-icon renders the UI icons).
 #include <charconv>
 #include <iostream>
 #include <map>
@@ -6,7 +6,6 @@
 
 #include "levelc/Build.h"
 #include "levelc/ExtraChecks.h"
-#include "levelc/Icon.h"
 #include "levelc/Judge.h"
 
 namespace {
@@ -15,8 +14,7 @@ int Usage() {
     std::cerr << "usage: drawfix-levelc build --src <levels dir> --out <generated dir> [--jobs N] [--judge "
                  "<prefab>]\n"
                  "       drawfix-levelc check --src <levels dir> [--out <generated dir>] [--jobs N] [--judge "
-                 "<prefab>]\n"
-                 "       drawfix-levelc icon --svg <in.svg> --out <out.png> --size <pixels>\n";
+                 "<prefab>]\n";
     return 2;
 }
 
@@ -44,17 +42,6 @@ int main(int argc, char** argv) {
         return v;
     };
 
-    if (command == "icon") {
-        std::string svg = take("svg"), out = take("out"), sizeText = take("size");
-        int size = 0;
-        if (svg.empty() || out.empty() || !ParseInt(sizeText, &size) || !args.empty()) return Usage();
-        std::string error;
-        if (!levelc::RenderIcon(svg, out, size, &error)) {
-            std::cerr << svg << ": " << error << "\n";
-            return 1;
-        }
-        return 0;
-    }
     if (command != "build" && command != "check") return Usage();
 
     levelc::RunOptions options;

@@ -9,6 +9,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinsConfig.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include "game/core/EventManager.h"
 
 #include "game/core/ConfigManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 
 EventManager::EventManager()
     : NormalGameEvents(std::make_unique<GameEvents>()),
@@ -9,6 +12,8 @@ EventManager::EventManager()
       HeaderPanelEvents(std::make_unique<HeaderEvents>()) {
     CurrentGameEvents = NormalGameEvents.get();
 }
+
+EventManager::~EventManager() = default;
 
 void EventManager::Init() { OnGameLoaded.Subscribe(this, &EventManager::OnGameLoadedSwitch); }
 

@@ -1,96 +1,41 @@
 #pragma once
 // The shared event bus: every manager, screen and level component talks through
 // these events. Gameplay events come in one set per mode; CurrentGameEvents
-// points at the set of the mode in play.
-#include <functional>
+// points at the set of the mode in play. Each set has a header of its own
+// (GameEvents.h, TimeChallengeEvents.h, HeaderEvents.h), included only where it is used.
 #include <memory>
 #include <vector>
 
-#include "engine/ConfigStore.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Container.h"
 #include "engine/Event.h"
-#include "engine/Image.h"
 #include "engine/Math.h"
-#include "engine/SceneObject.h"
 #include "game/core/GameMode.h"
 
 class ConfigManager;
-class ChallengeSequence;
+class GameEvents;
+class TimeChallengeEvents;
+class HeaderEvents;
 namespace Level {
 class ILevelConfig;
 }
-namespace UI {
-class BaseUiController;
-}
 namespace engine {
 class AsyncOperation;
-class TemplateLoad;
+class ConfigStore;
+class FieldVisitor;
 }
 
 class EventManager : public engine::Trackable, public engine::Injectable {
 public:
     template <typename... A>
     using Event = engine::Event<A...>;
-
-    class GameEvents {
-    public:
-        Event<> EnteredGameMode;
-        Event<> EndedGameMode;
-        Event<> OnLevelStarted;
-        Event<const engine::Image*> ChangedTargetImage;
-        Event<> OnLineFinished;
-        Event<> OnLineGood;
-        Event<> OnLineBad;
-        Event<> OnHideLevel;
-        Event<> BeforeLevelFinished;
-        Event<> OnLevelFinished;
-        Event<> AfterLevelFinished;
-        Event<> OnHintClicked;
-        Event<> OnAskCursorHint;
-        Event<> OnAskPointsHint;
-        Event<> OnDrawing;
-        Event<engine::Vec2> OnPenChange;
-        Event<engine::Vec2> OnSetPixel;
-    };
-
-    // Its handler lists are private: outside code subscribes through its sinks and
-    // raises through operations.
-    class TimeChallengeEvents {
-    public:
-        engine::Sink<float> TimerStarted() { return engine::Sink(m_timerStarted); }
-        engine::Sink<float> TimerUpdated() { return engine::Sink(m_timerUpdated); }
-        engine::Sink<> Timeout() { return engine::Sink(m_timeout); }
-        engine::Sink<> Won() { return engine::Sink(m_won); }
-        engine::Sink<> ChallengeCompletedImagesChanged() { return engine::Sink(m_challengeCompletedImagesChanged); }
-        engine::Sink<const ChallengeSequence*> LevelSelected() { return engine::Sink(m_levelSelected); }
-
-        void StartTimer(float time) { m_timerStarted.Raise(time); }
-        void UpdateTimer(float time) {
-            m_timerUpdated.Raise(time);
-            if (time <= 0) m_timeout.Raise();
-        }
-        void Win() { m_won.Raise(); }
-        void ChangedChallengeCompletedImages() { m_challengeCompletedImagesChanged.Raise(); }
-        void SelectLevel(const ChallengeSequence* challengeLevel) { m_levelSelected.Raise(challengeLevel); }
-
-    private:
-        Event<float> m_timerStarted;
-        Event<float> m_timerUpdated;
-        Event<> m_timeout;
-        Event<> m_won;
-        Event<> m_challengeCompletedImagesChanged;
-        Event<const ChallengeSequence*> m_levelSelected;
-    };
-
-    class HeaderEvents {
-    public:
-        Event<bool> BackButtonVisible;
-        Event<UI::BaseUiController*, std::function<void()>> SetBackButtonLogic;
-        Event<engine::SceneObject*, int> PlayCoinsFlightEffect;
-        Event<> CoinsEndCollect;
-    };
+    using GameEvents = ::GameEvents;
+    using TimeChallengeEvents = ::TimeChallengeEvents;
+    using HeaderEvents = ::HeaderEvents;
 
     EventManager();
+    ~EventManager();
 
     ConfigManager* m_config = nullptr;
 

@@ -6,6 +6,9 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 #include "game/debug/ScreenButtons.h"
 #include "game/drawing/LevelComponent.h"

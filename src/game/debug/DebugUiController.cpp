@@ -12,6 +12,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
 #include "game/drawing/Pencil.h"
 #include "game/drawing/TrailDraw.h"
 #include "game/levels/LevelManager.h"

@@ -1,7 +1,6 @@
 #include "game/drawing/Drawable.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,8 @@
 #include "engine/TemplateLimits.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/judge/Brush.h"
 
 DRAWFIX_REGISTER_COMPONENT(Drawable);
 // The brush's half-size in canvas pixels: a pen of 0 draws a line one pixel wide,
@@ -62,10 +63,8 @@ void Drawable::Update() {
 
 void Drawable::PenBrush(Vec2 worldPoint) {
     Vec2 pixel = WorldToPixelCoordinates(worldPoint);
-    if (previousDragPosition == Vec2(0, 0))
-        MarkPixelsToColour(pixel, Pen_Width, penColour);
-    else
-        ColourBetween(previousDragPosition, pixel, Pen_Width, penColour);
+    ForEachStampOfSample(previousDragPosition, pixel,
+                         [&](Vec2 centre) { MarkPixelsToColour(centre, Pen_Width, penColour); });
     previousDragPosition = pixel;
 }
 
@@ -74,17 +73,11 @@ Vec2 Drawable::WorldToPixelCoordinates(Vec2 worldPosition) const {
     float w = drawableTexture ? static_cast<float>(drawableTexture->Width()) : 0.f;
     float h = drawableTexture ? static_cast<float>(drawableTexture->Height()) : 0.f;
     float boundsWidth = m_drawableSprite ? m_drawableSprite->Size().x : 0.f;
-    float r = boundsWidth > 0 ? w / boundsWidth : 0.f; // pixels per local unit, for both axes
-    float cx = local.x * r + w / 2;
-    float cy = local.y * r + h / 2;
-    return {static_cast<float>(engine::RoundToInt(cx)), static_cast<float>(engine::RoundToInt(cy))};
+    return CanvasPixelAt(local, w, h, boundsWidth);
 }
 
 void Drawable::ColourBetween(Vec2 startPoint, Vec2 endPoint, int width, engine::Color color) {
-    // Equal points give an infinite step: one stamp at the start.
-    float step = 1.f / Vec2::Distance(startPoint, endPoint);
-    for (float t = 0; t <= 1; t += step)
-        MarkPixelsToColour(Vec2::Lerp(startPoint, endPoint, engine::Clamp01(t)), width, color);
+    ForEachStampBetween(startPoint, endPoint, [&](Vec2 centre) { MarkPixelsToColour(centre, width, color); });
 }
 
 void Drawable::MarkPixelsToColour(Vec2 centerPixel, int penThickness, engine::Color colorOfPen) {
@@ -107,16 +100,8 @@ void Drawable::Stamp(int cx, int cy, int penThickness, engine::Color32 color) {
     // expect, in runs of pixels so that a single handler is called without a lookup
     // per pixel.
     auto& pixelEvent = set->OnSetPixel;
-    std::array<Vec2, 128> run; // on the stack: a handler may stamp again
-    size_t used = 0;
-    for (int x = cx - penThickness; x <= cx + penThickness; ++x) {
-        const float fx = static_cast<float>(x);
-        for (int y = cy - penThickness; y <= cy + penThickness; ++y) {
-            run[used++] = Vec2{fx, static_cast<float>(y)};
-            if (used == run.size()) pixelEvent.RaiseEach(run.data(), used), used = 0;
-        }
-    }
-    if (used) pixelEvent.RaiseEach(run.data(), used);
+    ForEachStampRun(cx, cy, penThickness,
+                    [&](std::span<const Vec2> run) { pixelEvent.RaiseEach(run.data(), run.size()); });
 }
 
 void Drawable::MarkPixelToChange(int x, int y, engine::Color color) { Stamp(x, y, 0, color.To32()); }

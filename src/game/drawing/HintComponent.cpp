@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintConfig.h"
 #include "game/effects/pool/EffectManager.h"
 

@@ -5,8 +5,9 @@
 #include "engine/Coroutine.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
-#include "game/core/EventManager.h"
 
+class EventManager;
+class GameEvents;
 class HintConfig;
 namespace PoolEffects {
 class EffectManager;
@@ -43,5 +44,5 @@ private:
     engine::RoutineHandle m_coroutine;
     const HintConfig* m_hintConfig = nullptr;
     // The set the handlers went to; they are removed from that same set.
-    EventManager::GameEvents* m_subscribedSet = nullptr;
+    GameEvents* m_subscribedSet = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "game/core/AppManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/HintConfig.h"
 #include "game/drawing/LevelComponent.h"

@@ -6,6 +6,8 @@
 #include "engine/Template.h"
 #include "engine/TemplateLimits.h"
 #include "game/core/ConfigManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 
 DRAWFIX_REGISTER_COMPONENT(LevelComponent);

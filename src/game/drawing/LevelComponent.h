@@ -12,10 +12,11 @@
 #include "engine/Coroutine.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
-#include "game/core/EventManager.h"
 
-class HintComponent;
 class ConfigManager;
+class EventManager;
+class GameEvents;
+class HintComponent;
 
 class LevelComponent : public engine::Component {
 public:
@@ -60,5 +61,5 @@ private:
     std::vector<engine::RoutineHandle> m_hideHintsCoroutines;
     EventManager* m_eventManager = nullptr;
     engine::RoutineHandle m_showCoroutine;
-    EventManager::GameEvents* m_subscribedSet = nullptr;
+    GameEvents* m_subscribedSet = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/Template.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/Drawable.h"
 #include "game/drawing/GameManager.h"
 #include "game/drawing/HintComponent.h"

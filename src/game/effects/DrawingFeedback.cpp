@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 
 bool DrawingFeedback::IsDrawingNow() const {
     // The same conditions under which the canvas stamps the brush.

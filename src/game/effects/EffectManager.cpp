@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/effects/DrawingFeedback.h"
 #include "game/effects/EffectConfig.h"
 #include "game/effects/pool/EffectManager.h"

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/effects/SoundConfig.h"
 
 void SoundManager::Init(EventManager* eventManager, DataManager* dataManager, const SoundConfig* sound) {

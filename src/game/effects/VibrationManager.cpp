@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 
 void HapticFeedback::LightFeedback() {
     engine::Engine::Get().GetPlatform().HapticPulse();

@@ -10,6 +10,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/drawing/SpecialLogic.h"

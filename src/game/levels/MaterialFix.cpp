@@ -4,6 +4,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 
 void MaterialFix::VisitFields(engine::FieldVisitor& v) {
     v("m_replaceOnce", m_replaceOnce);

@@ -5,6 +5,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/levels/RateUsConfig.h"
+#include "game/core/GameEvents.h"
 #include "game/publisher/TalloController.h"
 
 DRAWFIX_REGISTER_COMPONENT(RateUsLevel);

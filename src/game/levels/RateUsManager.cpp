@@ -2,6 +2,7 @@
 
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/publisher/TalloController.h"
 
 void RateUsManager::VisitFields(engine::FieldVisitor& v) {

@@ -7,6 +7,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/core/GameEvents.h"
 #include "sdk/Tallo.h"
 
 namespace {

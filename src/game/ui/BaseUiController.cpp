@@ -7,6 +7,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/HeaderEvents.h"
 #include "game/publisher/TalloController.h"
 #include "game/ui/UiRefs.h"
 

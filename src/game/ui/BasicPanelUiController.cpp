@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/HeaderEvents.h"
 #include "game/economy/CoinsController.h"
 #include "game/effects/EffectConfig.h"
 #include "game/effects/FlightEffect.h"

@@ -12,6 +12,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinsConfig.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/levels/LevelConfig.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "sdk/Tallo.h"

@@ -5,6 +5,8 @@
 
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 
 namespace {
 

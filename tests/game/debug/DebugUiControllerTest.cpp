@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
 #include "game/drawing/Pencil.h"
 #include "game/drawing/TrailDraw.h"
 #include "game/ui/screens/WinUiController.h"

@@ -3,6 +3,8 @@
 #include "../ui/screens/ScreensWorld.h"
 #include "engine/headless/InputScript.h"
 #include "engine/ui/Pointer.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/ScreenButtons.h"
 #include "game/ui/BasicPanelUiController.h"

@@ -7,6 +7,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/Drawable.h"
 
 using engine::Vec2;

@@ -1,5 +1,6 @@
 #include "JudgeFixture.h"
 
+#include "game/core/GameEvents.h"
 #include "game/publisher/TalloController.h"
 #include "../../sdk/TalloTestSupport.h"
 

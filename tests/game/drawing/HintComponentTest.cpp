@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/HintConfig.h"
 #include "game/drawing/LevelComponent.h"

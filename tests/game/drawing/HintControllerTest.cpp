@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/HintConfig.h"
 #include "game/drawing/HintController.h"

@@ -15,6 +15,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/Drawable.h"
 #include "game/drawing/GameManager.h"
 #include "game/drawing/HintComponent.h"

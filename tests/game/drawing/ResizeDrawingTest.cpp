@@ -13,6 +13,7 @@
 #include "game/core/AppManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/effects/pool/EffectManager.h"
 #include "game/ui/screens/LogoUi.h"

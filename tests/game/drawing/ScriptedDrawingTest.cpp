@@ -17,6 +17,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventTrace.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/GameManager.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/effects/pool/EffectManager.h"

@@ -11,6 +11,7 @@
 #include "game/core/AppManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/TrailDraw.h"
 #include "tests/game/GameWorld.h"
 

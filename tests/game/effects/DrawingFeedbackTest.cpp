@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "game/core/GameEvents.h"
 #include "game/effects/DrawingFeedback.h"
 #include "tests/game/effects/EffectsWorld.h"
 

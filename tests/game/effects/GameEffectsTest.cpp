@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "game/core/AnimationConfig.h"
 #include "game/effects/EffectConfig.h"
+#include "game/core/GameEvents.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/SoundConfig.h"
 #include "game/effects/SoundManager.h"

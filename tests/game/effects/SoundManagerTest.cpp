@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/GameEvents.h"
 #include "game/effects/SoundConfig.h"
 #include "game/effects/SoundManager.h"
 #include "tests/game/effects/EffectsWorld.h"

@@ -3,6 +3,11 @@
 #include <fstream>
 
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/economy/CoinsConfig.h"
 #include "game/levels/LevelManager.h"

@@ -5,6 +5,7 @@
 #include "engine/Animator.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/modes/bonus/BonusLevelLogic.h"
 #include "game/modes/bonus/PeriodicRule.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Random.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "tests/game/modes/ModesWorld.h"
 
 using modes_test::World;

@@ -14,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinsConfig.h"
+#include "game/core/GameEvents.h"
 #include "game/levels/ForkManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/OpenNewLevelsConfig.h"

@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/drawing/LevelComponent.h"
 #include "game/modes/bonus/BonusLevelLogic.h"
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/PrefStore.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "tests/game/GameWorld.h"
 #include "../../sdk/TalloTestSupport.h"

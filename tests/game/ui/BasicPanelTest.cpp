@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/HeaderEvents.h"
 #include "game/economy/CoinsController.h"
 #include "game/effects/EffectConfig.h"
 #include "game/effects/FlightEffect.h"

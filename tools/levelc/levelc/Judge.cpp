@@ -3,25 +3,15 @@
 #include <cmath>
 
 #include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/SpriteRenderer.h"
-#include "game/core/ConfigManager.h"
-#include "game/core/DataManager.h"
-#include "game/core/EventManager.h"
-#include "game/drawing/Drawable.h"
-#include "game/drawing/GameManager.h"
-#include "game/drawing/HintComponent.h"
-#include "game/drawing/LevelComponent.h"
-#include "game/economy/CoinsConfig.h"
+#include "engine/Template.h"
+#include "game/judge/Brush.h"
+#include "game/judge/LineJudge.h"
 #include "levelc/LevelTemplate.h"
+#include "sdk/TalloGameConfig.h"
 
 namespace levelc {
 
 namespace {
-
-// The engine is one per process: levels compiled on several threads take turns in the judge.
-std::mutex g_judgeMutex;
 
 engine::Vec2 ToWorld(PixelPos p) {
     Point w = CanvasToWorld(p);
@@ -29,6 +19,28 @@ engine::Vec2 ToWorld(PixelPos p) {
 }
 
 } // namespace
+
+Judgement CountsOf(const LineJudge& line) {
+    Judgement j;
+    j.zonePixels = line.totalTargetPixels;
+    j.overlap = line.overlap;
+    j.stray = line.markedPixels;
+    j.awayFromHints = line.pixelsOutsideHints;
+    j.hintsTouched = line.TouchedHintCount();
+    j.hints = static_cast<int>(line.hintPositions.size());
+    j.dead = line.deadZone;
+    const struct {
+        bool present, reached;
+        char letter;
+    } zones[] = {{true, line.redZone, 'R'},
+                 {true, line.greenZone, 'G'},
+                 {true, line.blueZone, 'B'},
+                 {line.addCyan, line.cyanZone, 'C'},
+                 {line.addMagenta, line.magentaZone, 'M'}};
+    for (const auto& z : zones)
+        if (z.present && !z.reached) j.zonesMissed += z.letter;
+    return j;
+}
 
 std::optional<nlohmann::json> ReadJudgeFields(const std::filesystem::path& prefab, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -45,128 +57,63 @@ std::optional<nlohmann::json> ReadJudgeFields(const std::filesystem::path& prefa
     return fail("has no GameManager component");
 }
 
+// The judge as the game sets it up for a level: a canvas of 512 pixels over the picture's
+// 10 world units, at the world's origin, with the level's brush, hint points and masks.
 struct LevelJudge::World {
-    engine::ScopedPrefStore prefs; // nothing the judge touches reaches a real store
-    EventManager events;
-    ConfigManager config;
-    DataManager data;
-    engine::Trackable watcher;
-    // After the managers: the scene goes first, while the managers its components use still exist.
-    engine::Engine engine;
-    GameManager* judge = nullptr;
-    Drawable* canvas = nullptr;
-    std::string verdict;
+    LineJudge line;
+    const CompiledLevel& level;
+    int penWidth = 0;
+    std::vector<engine::Vec2> hints;
+    // The canvas sprite's width in world units, as the sprite computes it from its pixels per unit.
+    const float canvasUnits = static_cast<float>(kCanvasSize) / static_cast<float>(kCanvasSize / kWorldSize);
 
-    World(const CompiledLevel& level, const nlohmann::json& judgeFields) {
-        config.coinsConfig = std::make_shared<CoinsConfig>();
-        data.eventManager = &events;
-        data.configManager = &config;
-        events.m_config = &config;
-        MakeJudge(level.settings, judgeFields);
-        MakeLevel(level);
-        auto* set = events.NormalGameEvents.get();
-        set->OnLineGood.Subscribe(watcher, [this] { verdict = "good"; });
-        set->OnLineBad.Subscribe(watcher, [this] { verdict = "bad"; });
+    World(const CompiledLevel& compiled, const nlohmann::json& fields) : level(compiled) {
+        engine::ReadField(fields, "colorPixelsCoef", line.colorPixelsCoef);
+        engine::ReadField(fields, "whitePixelsCoef", line.whitePixelsCoef);
+        engine::ReadField(fields, "hintsTouchedCoef", line.hintsTouchedCoef);
+        engine::ReadField(fields, "outsideHintsMax", line.outsideHintsMax);
+        line.drawableSize = kCanvasSize;
+        const engine::Image canvas(kCanvasSize, kCanvasSize, engine::Color32{255, 255, 255, 255});
+        line.SetCanvas(&canvas);
+        // The level's brush as the judge takes it from the level object, the canvas's own when it brings none.
+        const auto levelPen = static_cast<float>(level.settings.penWidth);
+        penWidth = static_cast<int>(levelPen > 0 ? std::lround(levelPen) : std::lround(level.settings.penWidth));
+        for (PixelPos p : level.hints) hints.push_back(Pixel(ToWorld(p)));
+        // The hint dots' radius in world units, scaled by the gameplay switch at its shipped value.
+        const auto radius = static_cast<float>(level.settings.hintRadius / (kCanvasSize / kWorldSize)) *
+                            TalloGameConfig{}.gameplay_stars_coef;
+        line.hintTouchRadius = radius * static_cast<float>(kCanvasSize / kWorldSize);
     }
 
-    // The judge and its canvas as the judge's template builds them: 512 canvas pixels over the
-    // picture's 10 world units.
-    void MakeJudge(const LevelSettings& settings, const nlohmann::json& fields) {
-        auto& scene = engine.ActiveScene();
-        auto& root = scene.CreateObject("GameManager");
-        root.SetActive(false);
-        auto& canvasObject = scene.CreateObject("Canvas", &root);
-        auto& sprite = canvasObject.AddComponent<engine::SpriteRenderer>();
-        sprite.SetPixelsPerUnit(static_cast<float>(kCanvasSize / kWorldSize));
-        sprite.SetTexture(std::make_shared<engine::Texture>(
-            engine::Image(kCanvasSize, kCanvasSize, engine::Color32{255, 255, 255, 255})));
-        canvas = &canvasObject.AddComponent<Drawable>();
-        canvas->Pen_Width = static_cast<int>(std::lround(settings.penWidth));
-        canvas->m_data = &data;
-        canvas->m_eventManager = &events;
-        judge = &root.AddComponent<GameManager>();
-        engine::ReadField(fields, "colorPixelsCoef", judge->colorPixelsCoef);
-        engine::ReadField(fields, "whitePixelsCoef", judge->whitePixelsCoef);
-        engine::ReadField(fields, "hintsTouchedCoef", judge->hintsTouchedCoef);
-        engine::ReadField(fields, "outsideHintsMax", judge->outsideHintsMax);
-        judge->m_eventManager = &events;
-        judge->m_dataManager = &data;
-        judge->m_configManager = &config;
-        root.SetActive(true);
-        judge->Init();
-    }
-
-    // The level object as its template instantiates: dots at the centres of their canvas pixels.
-    void MakeLevel(const CompiledLevel& level) {
-        auto& scene = engine.ActiveScene();
-        auto& root = scene.CreateObject("Level " + level.source.key);
-        root.SetActive(false);
-        auto& piece = scene.CreateObject("Piece", &root);
-        auto& dots = scene.CreateObject("Hints", &root);
-        std::vector<HintComponent*> hints;
-        for (size_t i = 0; i < level.hints.size(); ++i) {
-            auto& dot = scene.CreateObject("Hint" + std::to_string(i), &dots);
-            dot.SetLocalPosition({ToWorld(level.hints[i]), 0});
-            hints.push_back(&dot.AddComponent<HintComponent>());
-        }
-        auto& component = root.AddComponent<LevelComponent>();
-        component.m_hintRadius = static_cast<float>(level.settings.hintRadius / (kCanvasSize / kWorldSize));
-        component.m_penWidth = static_cast<float>(level.settings.penWidth);
-        component.SetParts(hints, &dots, nullptr, nullptr, nullptr, nullptr);
-        root.SetActive(true);
-        LevelData record;
-        record.baseImage = &root;
-        record.pieceImage = &piece;
-        record.LevelComponent = &component;
-        record.targetTexture = std::make_shared<const engine::Image>(level.mask);
-        if (level.hardMask) record.hardTargetTexture = std::make_shared<const engine::Image>(*level.hardMask);
-        record.OriginalScale = 1;
-        data.SetCurrentLevel(record);
-    }
-
-    Judgement Snapshot() const {
-        Judgement j;
-        j.zonePixels = judge->totalTargetPixels;
-        j.overlap = judge->overlap;
-        j.stray = judge->markedPixels;
-        j.awayFromHints = judge->pixelsOutsideHints;
-        j.hintsTouched = judge->TouchedHintCount();
-        j.hints = static_cast<int>(judge->hintPositions.size());
-        j.dead = judge->deadZone;
-        const struct {
-            bool present, reached;
-            char letter;
-        } zones[] = {{true, judge->redZone, 'R'},
-                     {true, judge->greenZone, 'G'},
-                     {true, judge->blueZone, 'B'},
-                     {judge->addCyan, judge->cyanZone, 'C'},
-                     {judge->addMagenta, judge->magentaZone, 'M'}};
-        for (const auto& z : zones)
-            if (z.present && !z.reached) j.zonesMissed += z.letter;
-        return j;
+    engine::Vec2 Pixel(engine::Vec2 world) const {
+        return CanvasPixelAt(world, static_cast<float>(kCanvasSize), static_cast<float>(kCanvasSize), canvasUnits);
     }
 };
 
 LevelJudge::LevelJudge(const CompiledLevel& level, const nlohmann::json& judgeFields)
-    : m_lock(g_judgeMutex), m_world(std::make_unique<World>(level, judgeFields)) {}
+    : m_world(std::make_unique<World>(level, judgeFields)) {}
 
 LevelJudge::~LevelJudge() = default;
 
 Judgement LevelJudge::Judge(const Stroke& stroke, bool hardMask) {
     World& w = *m_world;
-    w.config.forceHardMode = hardMask;
-    // A level start hands the judge the mask and the hint points; the clear forgets the last attempt.
-    w.events.CurrentGameEvents->OnLevelStarted.Raise();
-    w.judge->Clear();
-    w.data.LineRating = 0;
-    w.canvas->previousDragPosition = {0, 0};
-    for (PixelPos p : stroke)
-        w.canvas->PenBrush(ToWorld(p));
-    Judgement j = w.Snapshot(); // a bad verdict clears the counts
-    w.verdict.clear();
-    w.events.CurrentGameEvents->OnLineFinished.Raise();
-    j.good = w.verdict == "good";
-    j.stars = j.good ? w.data.LineRating : 0;
+    LineJudge& line = w.line;
+    // A level start hands the judge the hint points and the mask; the clear forgets the last attempt.
+    line.SetHintPositions(w.hints);
+    line.SetMask(hardMask ? &*w.level.hardMask : &w.level.mask);
+    line.Clear();
+    engine::Vec2 previous{0, 0};
+    for (PixelPos p : stroke) {
+        const engine::Vec2 pixel = w.Pixel(ToWorld(p));
+        ForEachStampOfSample(previous, pixel, [&](engine::Vec2 centre) {
+            ForEachStampRun(static_cast<int>(centre.x), static_cast<int>(centre.y), w.penWidth,
+                            [&](std::span<const engine::Vec2> run) { line.OnPixels(run); });
+        });
+        previous = pixel;
+    }
+    Judgement j = CountsOf(line);
+    j.good = line.LineIsGood(true);
+    j.stars = j.good ? line.RateLine() : 0;
     return j;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The game's own judge, wired headless as the game wires it, drawing strokes on a compiled level.
+// The game's own judge arithmetic, set up as the game sets it up, drawing strokes on a compiled level.
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "levelc/Level.h"
+
+class LineJudge;
 
 namespace levelc {
 
@@ -30,12 +31,14 @@ struct Judgement {
     std::string zonesMissed; // letters of the zones the line never reached
 };
 
+// What the judge counted for the line drawn so far (the verdict and stars are left unset).
+Judgement CountsOf(const LineJudge& line);
+
 // The fields of the "GameManager" component in the judge's template (its thresholds), so that levels
 // are judged as the game judges them; nothing, with the reason, when the file has no such component.
 std::optional<nlohmann::json> ReadJudgeFields(const std::filesystem::path& prefab, std::string* error);
 
-// One level in the judge. The judge lives in the process-wide engine, so only one exists at a
-// time: a second one, on another thread, waits until the first is gone.
+// One level in the judge; levels on several threads each have their own.
 class LevelJudge {
 public:
     // judgeFields as ReadJudgeFields gives them; thresholds not named keep the judge's own defaults.
@@ -50,7 +53,6 @@ public:
 
 private:
     struct World;
-    std::unique_lock<std::mutex> m_lock;
     std::unique_ptr<World> m_world;
 };
 

@@ -4,6 +4,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/levels/LevelConfig.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
 #include "game/modes/bonus/PeriodicRule.h"

@@ -4,6 +4,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/Shuffle.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/levels/LevelManager.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 

@@ -4,6 +4,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
 #include "game/economy/CoinsPool.h"
 #include "game/modes/bonus/BonusLevelLogic.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"

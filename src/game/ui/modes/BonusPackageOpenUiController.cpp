@@ -3,6 +3,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/HeaderEvents.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/UiRefs.h"
 #include "game/ui/modes/PackageItem.h"

@@ -4,6 +4,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/HeaderEvents.h"
 #include "game/economy/CoinsPool.h"
 #include "game/modes/bonus/BonusPacksConfig.h"
 #include "game/publisher/TalloController.h"

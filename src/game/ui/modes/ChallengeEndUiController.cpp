@@ -8,6 +8,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/economy/CoinsPool.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"

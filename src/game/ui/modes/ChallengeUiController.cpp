@@ -9,6 +9,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/modes/bonus/PackagesConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"
 #include "game/publisher/TalloController.h"

@@ -13,6 +13,7 @@
 #include "game/core/AppManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/TimeChallengeEvents.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinsConfig.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/publisher/TalloController.h"
 #include "game/publisher/TalloPlacements.h"
 #include "game/ui/ButtonController.h"

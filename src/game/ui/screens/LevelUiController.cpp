@@ -5,6 +5,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/levels/LevelConfig.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/ui/HeaderController.h"
 #include "game/ui/UiRefs.h"
 

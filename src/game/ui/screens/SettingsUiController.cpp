@@ -3,6 +3,7 @@
 #include "engine/Template.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/ui/screens/SettingsPanel.h"
 
 namespace UI {

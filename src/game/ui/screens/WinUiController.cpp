@@ -8,6 +8,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameEvents.h"
 #include "game/effects/pool/EffectConfig.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
 #include "game/publisher/TalloController.h"

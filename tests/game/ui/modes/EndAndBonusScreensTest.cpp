@@ -5,6 +5,8 @@
 #include "ModeScreensWorld.h"
 #include "engine/Animator.h"
 #include "game/core/AnimationConfig.h"
+#include "game/core/GameEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/modes/bonus/BonusLevelLogic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

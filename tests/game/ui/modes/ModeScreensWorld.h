@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../UiWorld.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/CoinsPool.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/OpenNewLevelsConfig.h"

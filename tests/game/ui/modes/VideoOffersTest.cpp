@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ModeScreensWorld.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/modes/BonusLevelUiController.h"
 #include "game/ui/modes/BonusPackageOpenUiController.h"

@@ -4,6 +4,9 @@
 
 #include "ScreensWorld.h"
 #include "game/economy/CoinsConfig.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
+#include "game/core/TimeChallengeEvents.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/HeaderController.h"
 #include "game/ui/screens/GetCoinsController.h"

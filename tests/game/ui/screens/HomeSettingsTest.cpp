@@ -6,6 +6,7 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TransitionEffect.h"
+#include "game/core/HeaderEvents.h"
 #include "game/debug/ScreenButtons.h"
 #include "game/modes/challenge/ChallengeConfig.h"
 #include "game/modes/challenge/ChallengeSequence.h"

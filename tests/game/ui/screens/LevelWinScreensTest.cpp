@@ -7,6 +7,8 @@
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HeaderEvents.h"
 #include "game/levels/LevelConfig.h"
 #include "game/modes/bonus/BonusLevelConfigs.h"
 #include "game/ui/ButtonController.h"

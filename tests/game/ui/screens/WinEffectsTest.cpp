@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/ConfigStore.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/GameEvents.h"
 #include "game/effects/pool/EffectConfig.h"
 #include "game/effects/pool/EffectManager.h"
 #include "game/ui/screens/WinUiController.h"
