@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
-#include "engine/PrefStore.h"
 #include "game/core/GameEvents.h"
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
@@ -14,6 +13,7 @@
 #include "levelc/Level.h"
 #include "levelc/LevelTemplate.h"
 #include "levelc/Strokes.h"
+#include "tests/game/GameWorld.h"
 #include "tests/game/drawing/JudgeRig.h"
 
 namespace levelc {
@@ -27,20 +27,17 @@ engine::Vec2 ToWorld(PixelPos p) {
 // The game's judge and canvas in a scene, the level object with its hint dots as the level's
 // template instantiates it; strokes are dragged over the canvas as a finger would.
 struct GameJudge {
-    engine::ScopedPrefStore prefs;
-    EventManager events;
-    ConfigManager config;
-    DataManager data;
+    GameWorld world;
+    EventManager& events = world.events;
+    DataManager& data = world.data;
+    ConfigManager& config = world.config;
+    engine::Engine& engine = world.engine;
     engine::Trackable watcher;
-    engine::Engine engine; // after the managers: the scene goes first
     JudgeParts parts;
     std::string verdict;
 
     GameJudge(const CompiledLevel& level, const nlohmann::json& fields) {
-        config.coinsConfig = std::make_shared<CoinsConfig>();
-        data.eventManager = &events;
-        data.configManager = &config;
-        parts = MakeJudgeRig(engine.ActiveScene(), events, data, config, kCanvasSize,
+        parts = MakeJudgeRig(engine.ActiveScene(), world.container, kCanvasSize,
                              static_cast<float>(kCanvasSize / kWorldSize),
                              static_cast<int>(std::lround(level.settings.penWidth)));
         engine::ReadField(fields, "outsideHintsMax", parts.judge->outsideHintsMax);
@@ -68,7 +65,6 @@ struct GameJudge {
         root.SetActive(true);
         LevelData record;
         record.baseImage = &root;
-        record.baseAlive = root.AliveToken();
         record.pieceImage = &piece;
         record.LevelComponent = &component;
         record.targetTexture = std::make_shared<const engine::Image>(level.mask);
