@@ -189,6 +189,15 @@ template <typename T>
 struct IsSharedPtr : std::false_type {};
 template <typename T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// A field's value as a number for a range check. Taking the option makes the call depend on
+// it, so a compiler checks it only for the options that are ranges (clang checks a
+// non-dependent expression even in a discarded branch).
+template <typename T, typename Option>
+double AsNumber(const T& value, const Option&) {
+    return static_cast<double>(value);
+}
+
 // An asset path at key ("/a/b" means the same as "a/b"); false, and reported as not naming `what`, when unsafe.
 bool ReadAssetPath(FieldVisitor& v, const char* key, const Json& j, const char* what, std::string& path);
 bool ReadFloats(FieldVisitor& v, const char* key, const Json& j, size_t least, size_t most, float* out, size_t count);
@@ -368,7 +377,7 @@ FieldVisitor& FieldVisitor::operator()(const char* key, T& member, Options... op
         bool inRange = true;
         auto check = [&](const auto& option) {
             if constexpr (std::is_same_v<std::decay_t<decltype(option)>, Within>) {
-                const double d = static_cast<double>(value);
+                const double d = fields::AsNumber(value, option);
                 if (!(d >= option.low && d <= option.high)) {
                     LogFieldOutOfRange(m_where, key, d, option.low, option.high);
                     inRange = false;
