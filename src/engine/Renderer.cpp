@@ -30,18 +30,4 @@ void Renderer::VisitFields(FieldVisitor& v) {
         m_sharedMaterial = std::make_shared<const Material>(Material{material->get<std::string>()});
 }
 
-Color ReadColor(const nlohmann::json& j, const char* key, Color fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < 3) return fallback;
-    auto ch = [&](size_t i, float d) { return i < it->size() && (*it)[i].is_number() ? (*it)[i].get<float>() : d; };
-    return {ch(0, fallback.r), ch(1, fallback.g), ch(2, fallback.b), ch(3, 1.f)};
-}
-
-Vec2 ReadVec2(const nlohmann::json& j, const char* key, Vec2 fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-        return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
-
 } // namespace engine

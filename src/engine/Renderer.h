@@ -60,8 +60,4 @@ private:
     std::shared_ptr<const Material> m_sharedMaterial;
 };
 
-// Helpers for renderer fields in templates.
-Color ReadColor(const nlohmann::json& fields, const char* key, Color fallback);
-Vec2 ReadVec2(const nlohmann::json& fields, const char* key, Vec2 fallback);
-
 } // namespace engine

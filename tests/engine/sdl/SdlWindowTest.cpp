@@ -19,13 +19,29 @@ void PressKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&e);
 }
 
-} // namespace
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
 
-TEST(SdlWindow, F11AndAltEnterSwitchBetweenTheWindowAndTheWholeScreen) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+// A window opened on the dummy driver, or the test skipped where there is none.
+class SdlWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+    }
+    struct DummyDriver {
+        DummyDriver() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    } driver; // before the window
     engine::Engine engine;
     engine::sdl::SdlWindow window;
-    if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+};
+
+} // namespace
+
+TEST_F(SdlWindow, F11AndAltEnterSwitchBetweenTheWindowAndTheWholeScreen) {
     EXPECT_FALSE(window.IsFullscreen());
     PressKey(SDLK_F11);
     ASSERT_TRUE(window.PumpEvents(engine));
@@ -41,10 +57,7 @@ TEST(SdlWindow, F11AndAltEnterSwitchBetweenTheWindowAndTheWholeScreen) {
 }
 
 // The dummy driver's screen is 1024 x 768: the 540 x 960 window would not fit.
-TEST(SdlWindow, APortraitWindowTallerThanTheScreenIsShrunkToFitIt) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    engine::sdl::SdlWindow window;
-    if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+TEST_F(SdlWindow, APortraitWindowTallerThanTheScreenIsShrunkToFitIt) {
     SDL_Rect usable;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     ASSERT_LT(usable.h, 960);
@@ -53,24 +66,9 @@ TEST(SdlWindow, APortraitWindowTallerThanTheScreenIsShrunkToFitIt) {
     EXPECT_NEAR(game.x / game.y, 9.f / 16.f, 0.01f);
 }
 
-namespace {
-
-void PushWindowEvent(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
-
-} // namespace
-
 // Losing focus or being minimised pauses the application; it resumes only when the
 // window is back and has focus.
-TEST(SdlWindow, FocusLossAndMinimisingPauseTheApplicationUntilBothAreOver) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    engine::Engine engine;
-    engine::sdl::SdlWindow window;
-    if (!window.Open("test")) GTEST_SKIP() << "no dummy video driver";
+TEST_F(SdlWindow, FocusLossAndMinimisingPauseTheApplicationUntilBothAreOver) {
     // Whatever opening the window queued, it starts shown and focused.
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
