@@ -4,7 +4,8 @@ The browser talks through --remote-debugging-pipe (JSON messages ending in NUL o
 descriptors 3 and 4), so no port is opened and no client library is needed. A Page is
 one tab with a phone's screen: 390 x 844 CSS px at a device pixel ratio of 3, touch on.
 The game's event trace reaches the page's console one JSON line per event (the lines
-of --trace-events); Page.events collects them with the time each arrived.
+of --trace-events, on the page's stdout with ?trace); Page.events collects them with the
+time each was logged.
 """
 import base64
 import fcntl
@@ -170,7 +171,7 @@ class Page:
         self.browser = browser
         self.session = session
         self.lock = threading.Condition()
-        self.events = []  # (arrival monotonic time, trace dict)
+        self.events = []  # (page time in ms when logged, trace dict)
         self.console = []  # (arrival time, type, text)
         self.errors = []
         self.encoded_bytes = {}  # requestId -> bytes on the wire
@@ -195,7 +196,7 @@ class Page:
                     line = line.strip()
                     if line.startswith("{") and '"event"' in line:
                         try:
-                            self.events.append((now, json.loads(line)))
+                            self.events.append((params.get("timestamp", 0), json.loads(line)))
                         except ValueError:
                             pass
             elif method == "Runtime.exceptionThrown":

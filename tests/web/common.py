@@ -18,7 +18,7 @@ def options(description):
     parser.add_argument("--generated", default=os.path.join(ROOT, "build", "test", "generated"),
                         help="the compiled levels (their hint dots)")
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "web-test"), help="screenshots and logs")
-    parser.add_argument("--page", default="index.html?trace-events=console",
+    parser.add_argument("--page", default="index.html?trace",
                         help="the page and its query: the game writes its trace lines to the console")
     parser.add_argument("--fixture", action="store_true",
                         help="play the stand-in page of tests/web/fixture instead of the game (checks the harness)")

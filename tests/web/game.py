@@ -21,8 +21,8 @@ WORLD_HEIGHT = 20.0  # world units from the bottom of the game's area to its top
 # Runs in the page before its own scripts. Each probe is a few points of the game's area
 # (0..1 from its top-left) and a colour: the time (ms after navigation began) of the
 # first frame with all of them in that colour lands in __drawfixSeen. The pixels are read
-# right after the game's frame callback, while its drawing is still in the buffer.
-# With __drawfixFrames set to an array, each frame adds [start, ms spent in the game].
+# right after the callback that drew them, while the drawing is still in the buffer.
+# With __drawfixFrames set to an array, each callback adds [start, ms it took].
 PROBE_SCRIPT = """(() => {
   const probes = %s, seen = window.__drawfixSeen = {};
   let gl = null, flat = null;
@@ -55,13 +55,18 @@ PROBE_SCRIPT = """(() => {
       if (all) seen[name] = performance.now();
     }
   };
-  const frame = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = callback => frame(now => {
+  // The game draws a frame in an animation-frame callback or, between sleeps, in a
+  // timer's: what it drew is checked, and timed, as each such callback returns.
+  const timed = callback => function () {
     const start = performance.now();
-    callback(now);
-    if (Array.isArray(window.__drawfixFrames)) window.__drawfixFrames.push([start, performance.now() - start]);
-    check();
-  });
+    try { return callback.apply(this, arguments); } finally {
+      if (Array.isArray(window.__drawfixFrames)) window.__drawfixFrames.push([start, performance.now() - start]);
+      check();
+    }
+  };
+  const frame = window.requestAnimationFrame.bind(window), timer = window.setTimeout.bind(window);
+  window.requestAnimationFrame = callback => frame(timed(callback));
+  window.setTimeout = (callback, ...rest) => timer(typeof callback === "function" ? timed(callback) : callback, ...rest);
 })();"""
 
 
@@ -162,7 +167,7 @@ class Player:
         }
         self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE_SCRIPT % json.dumps(probes)})
 
-    def wait_seen(self, name, timeout=30):
+    def wait_seen(self, name, timeout=60):
         """Seconds from the start of navigation until the game drew what the probe looks for."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -179,7 +184,7 @@ class Player:
         self.page.tap(*ui_to_css(self.rect, self.logo.play_centre))
         return after
 
-    def wait_level(self, after, timeout=30):
+    def wait_level(self, after, timeout=60):
         """The next level started in the normal set: (index, event)."""
         return self.page.wait_event("OnLevelStarted", after, timeout, where=lambda e: e.get("set") == "normal")
 

@@ -70,9 +70,15 @@ def main():
         verdict, _ = player.verdict(drawn_from)
         if verdict != "good":
             raise BrowserError(f"level 1's hint path drawn by touch was judged {verdict}")
-        figures["stroke_frames"] = len(frames)
-        figures.update(spread("frame_interval_ms", [b[0] - a[0] for a, b in zip(frames, frames[1:])]))
-        figures.update(spread("frame_work_ms", [f[1] for f in frames]))
+        figures.update(spread("callback_ms", [f[1] for f in frames]))
+        # The game's own frames while the finger moved: the trace numbers them.
+        drawn = {}
+        for at, event in page.events[drawn_from:]:
+            if event.get("event") in ("OnPenChange", "OnSetPixel"):
+                drawn.setdefault(event["frame"], at)
+        steps = sorted(drawn.items())
+        figures["stroke_frames"] = len(steps)
+        figures.update(spread("frame_ms", [(b[1] - a[1]) / (b[0] - a[0]) for a, b in zip(steps, steps[1:])]))
         time.sleep(1.5)  # the win screen comes up
         page.screenshot(shots["win"])
 
