@@ -34,7 +34,14 @@ PROBE_SCRIPT = """(() => {
   };
   const pixel = new Uint8Array(4);
   const colourAt = (canvas, x, y) => {
-    if (gl) { gl.readPixels(x, canvas.height - 1 - y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel); return pixel; }
+    if (gl) {
+      // What is on the screen, not in a render target the game may have left bound.
+      const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.readPixels(x, canvas.height - 1 - y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+      return pixel;
+    }
     return flat ? flat.getImageData(x, y, 1, 1).data : null;
   };
   const check = () => {
