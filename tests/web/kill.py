@@ -18,6 +18,9 @@ from browser import Browser, BrowserError
 from game import Player, Server
 
 MOMENTS = ("page-load", "level-load", "mid-stroke", "good-line", "win-screen")
+# The page's copy of its files to the browser's storage, where the build says.
+FLUSH_STATE = """(() => { const s = window.Module && Module.drawfixSync;
+  return !s ? "unknown" : s.state === 0 ? "finished" : "still running"; })()"""
 
 
 def main():
@@ -31,6 +34,7 @@ def main():
     server = Server(folder, os.path.join(work, "server.log"))
     profile = os.path.join(work, "profile")
     won = -1  # the last level won and acknowledged: its good line outlived by a frame
+    flush_at_kill = "unknown"  # the page's copy to its storage when the last won level was killed
     judged = -1  # the last level with a good line reported at all
     killed = {m: 0 for m in MOMENTS}
     started_at = []
@@ -52,7 +56,8 @@ def main():
         started_at.append(n)
         if n <= won:
             raise BrowserError(f"start {i}, after a kill at {previous}: level index {n} was started,"
-                               f" but level {won} was won and acknowledged")
+                               f" but level {won} was won and acknowledged (its copy to the browser's storage"
+                               f" was {flush_at_kill} at the kill)")
         if n > judged + 1:
             raise BrowserError(f"start {i}, after a kill at {previous}: level index {n} was started,"
                                f" ahead of the last good line ({judged})")
@@ -99,6 +104,7 @@ def main():
                     else:
                         time.sleep(rng.uniform(0.5, 2.0))
                     won = max(won, level["level"])
+                    flush_at_kill = page.evaluate(FLUSH_STATE)
             browser.kill()
             browser = None
             killed[moment] += 1
