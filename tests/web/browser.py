@@ -16,6 +16,7 @@ import signal
 import subprocess
 import threading
 import time
+import urllib.parse
 
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
 
@@ -283,6 +284,11 @@ class Page:
     def download_bytes(self):
         with self.lock:
             return sum(self.encoded_bytes.values())
+
+    def downloaded_paths(self):
+        """The URL paths fetched since the last navigation."""
+        with self.lock:
+            return sorted({urllib.parse.urlsplit(self.urls[r]).path for r in self.encoded_bytes if r in self.urls})
 
     def canvas_rect(self):
         """The game's canvas in CSS px: x, y, width, height."""

@@ -5,6 +5,7 @@ logo, taps Play, draws level 1's hint path by touch, sees the good line, reloads
 finds the won level kept. One screenshot per step in --out; prints the first frame's
 and the Play button's time after navigation, a drawing frame's time and the download.
     tests/web/play.py [--web build/web] [--generated build/test/generated] [--out DIR]"""
+import gzip
 import json
 import os
 import shutil
@@ -16,6 +17,19 @@ from browser import Browser, BrowserError
 from game import Player, Server
 
 FRAMES_TAKEN = "(() => { const t = window.__drawfixFrames; window.__drawfixFrames = null; return t; })()"
+
+
+def gzip_size(folder, paths):
+    """What the files fetched would weigh with gzip -9, whether or not they were sent so."""
+    total = 0
+    for path in paths:
+        local = os.path.join(folder, path.lstrip("/") or "index.html")
+        if os.path.isdir(local):
+            local = os.path.join(local, "index.html")
+        if os.path.isfile(local):
+            with open(local, "rb") as f:
+                total += len(gzip.compress(f.read(), 9))
+    return total
 
 
 def spread(name, values):
@@ -49,6 +63,7 @@ def main():
         # Everything the first start needed, as sent (compressed where the server could).
         time.sleep(0.5)
         figures["download_bytes"] = page.download_bytes()
+        figures["download_gzip_bytes"] = gzip_size(folder, page.downloaded_paths())
 
         index, level = player.wait_level(player.tap_play())
         if level.get("level") != 0:
