@@ -74,11 +74,12 @@ def main():
         points = player.stroke_points(level["key"])
         page.evaluate("window.__drawfixFrames = []")
         drawn_from = page.event_count()
-        frames = []
+        frames, moved_until = [], []
 
         def held():
-            # The frames of the stroke itself; the screenshot while the finger is down stalls the page.
+            # The frames of the stroke itself: the screenshot while the finger is down stalls the page.
             frames.extend(page.evaluate(FRAMES_TAKEN))
+            moved_until.append(page.evaluate("performance.timeOrigin + performance.now()"))
             page.screenshot(shots["stroke"])
 
         player.draw(points, before_up=held)
@@ -89,7 +90,7 @@ def main():
         # The game's own frames while the finger moved: the trace numbers them.
         drawn = {}
         for at, event in page.events[drawn_from:]:
-            if event.get("event") in ("OnPenChange", "OnSetPixel"):
+            if event.get("event") in ("OnPenChange", "OnSetPixel") and at <= moved_until[0]:
                 drawn.setdefault(event["frame"], at)
         steps = sorted(drawn.items())
         figures["stroke_frames"] = len(steps)
@@ -104,7 +105,7 @@ def main():
         if again.get("level", 0) < 1:
             raise BrowserError(f"after a reload the game started level index {again.get('level')}: the won level was lost")
         figures["level_after_reload"] = again.get("level") + 1
-        errors = [text for _, kind, text in page.console if text.startswith("[error]")] + page.errors
+        errors = [text for _, _, text in page.console if text.startswith("[error]")] + page.errors
         if errors:
             raise BrowserError(f"the page reported errors: {errors[:5]}")
     finally:
