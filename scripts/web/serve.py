@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser build (build/web) as static files and prints its address.
 
-    scripts/web/serve.py [DIR] [--host ADDRESS] [--port N]
+    scripts/web/serve.py [DIR | --dir DIR] [--host ADDRESS] [--port N]      (./play --web [...] too)
 
 Listens on 127.0.0.1 unless --host says otherwise (--host 0.0.0.0 lets a phone on the
 same network open the page: that is the user's own choice). --port 0 takes any free
@@ -168,12 +168,13 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description="Serves the browser build and prints its address.")
     parser.add_argument("dir", nargs="?", default=os.path.join(here, "..", "..", "build", "web"),
                         help="the folder to serve (default: build/web)")
+    parser.add_argument("--dir", dest="dir_option", metavar="DIR", help="the same as DIR")
     parser.add_argument("--host", default="127.0.0.1",
                         help="address to listen on (default 127.0.0.1; 0.0.0.0 for other devices on the network)")
     parser.add_argument("--port", type=int, default=8080, help="port (default 8080; 0 takes a free one)")
     parser.add_argument("--quiet", action="store_true", help="no line per request")
     args = parser.parse_args(argv)
-    root = os.path.realpath(args.dir)
+    root = os.path.realpath(args.dir_option or args.dir)
     if not os.path.isfile(os.path.join(root, "index.html")):
         print(f"serve: no index.html in {root} (build it first: scripts/web/build.sh)", file=sys.stderr)
         return 1

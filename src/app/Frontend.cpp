@@ -15,6 +15,9 @@
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
+#if __EMSCRIPTEN__
+#include "engine/web/Browser.h"
+#endif
 
 struct Frontend::Impl {
 #if DRAWFIX_HAVE_SDL
@@ -28,7 +31,13 @@ Frontend::Frontend(const Options& options) : m_impl(std::make_unique<Impl>()), m
     if (options.headless) return;
 #if DRAWFIX_HAVE_SDL
     m_impl->window = std::make_unique<engine::sdl::SdlWindow>();
-    if (m_impl->window->Open("Drawfix")) {
+#if __EMSCRIPTEN__
+    const auto [pageWidth, pageHeight] = engine::web::PageSize();
+    const bool opened = m_impl->window->Open("Drawfix", pageWidth, pageHeight);
+#else
+    const bool opened = m_impl->window->Open("Drawfix");
+#endif
+    if (opened) {
         m_windowed = true;
         if (auto icon = engine::Image::LoadPng(engine::Assets::GeneratedRoot() + "/ui/icons/app_icon.png"))
             m_impl->window->SetIcon(*icon);
@@ -51,7 +60,11 @@ void Frontend::Attach(engine::Engine& engine) {
 #if DRAWFIX_HAVE_SDL
     engine::sdl::InstallTextRasterizer();
     if (m_windowed) {
+#if __EMSCRIPTEN__
+        engine.SetPlatform(std::make_unique<engine::web::BrowserPlatform>(m_impl->window.get()));
+#else
         engine.SetPlatform(std::make_unique<engine::sdl::SdlPlatform>(m_impl->window.get()));
+#endif
         engine::sdl::InstallAudio(engine.Audio());
     }
 #else
@@ -111,7 +124,13 @@ void Frontend::EndFrame(engine::Engine& engine, long long frame) {
         m_impl->nextFrame += period;
         auto now = steady_clock::now();
         if (m_impl->nextFrame < now - period) m_impl->nextFrame = now; // fell behind: do not race to catch up
+#if __EMSCRIPTEN__
+        // What was saved this frame goes to the browser's storage; the page gets the thread back.
+        engine::web::FlushStorageIfChanged(m_options.dataDir);
+        engine::web::YieldFrame(duration<double>(m_impl->nextFrame - now).count());
+#else
         std::this_thread::sleep_until(m_impl->nextFrame);
+#endif
     }
 }
 

@@ -4,7 +4,7 @@
 // frame on the main thread. It can wait a frame, scaled or unscaled seconds, a
 // condition, or another routine. Stopping it, or deactivating or destroying its
 // owner, destroys the coroutine frame and every routine it is awaiting.
-#include <coroutine>
+#include "engine/StdCoroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -125,10 +125,12 @@ class ServeTest(unittest.TestCase):
 class ServeRefusesTest(unittest.TestCase):
     def test_a_folder_without_a_page_is_refused_with_the_reason(self):
         with tempfile.TemporaryDirectory() as empty:
-            run = subprocess.run([sys.executable, SERVE, empty, "--port", "0"], capture_output=True, text=True,
-                                 timeout=30)
-        self.assertEqual(run.returncode, 1)
-        self.assertIn("no index.html", run.stderr)
+            for folder in ([empty], ["--dir", empty]):
+                with self.subTest(folder=folder):
+                    run = subprocess.run([sys.executable, SERVE, *folder, "--port", "0"], capture_output=True,
+                                         text=True, timeout=30)
+                    self.assertEqual(run.returncode, 1)
+                    self.assertIn(f"no index.html in {os.path.realpath(empty)}", run.stderr)
 
 
 if __name__ == "__main__":
