@@ -121,7 +121,7 @@ class Browser:
                     raise BrowserError(f"{method}: the browser closed its pipe")
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    raise BrowserError(f"{method}: no answer in {timeout} s")
+                    raise BrowserError(f"{method}: no answer in {timeout:.0f} s")
                 self.cond.wait(left)
             reply = self.replies.pop(ident)
         if "error" in reply:

@@ -177,12 +177,20 @@ class Player:
     def wait_seen(self, name, timeout=60):
         """Seconds from the start of navigation until the game drew what the probe looks for."""
         deadline = time.monotonic() + timeout
+        busy = ""
         while time.monotonic() < deadline:
-            seen = self.page.evaluate("window.__drawfixSeen ? window.__drawfixSeen[%s] : undefined" % json.dumps(name))
+            try:
+                seen = self.page.evaluate("window.__drawfixSeen ? window.__drawfixSeen[%s] : undefined"
+                                          % json.dumps(name), timeout=max(1, deadline - time.monotonic()))
+            except BrowserError as e:
+                if self.page.browser.closed:
+                    raise
+                busy = f"; the page stopped answering ({e}): its main thread is busy"
+                continue
             if seen is not None:
                 return seen / 1000
             time.sleep(0.05)
-        raise BrowserError(f"the page did not show {name.replace('_', ' ')} within {timeout} s"
+        raise BrowserError(f"the page did not show {name.replace('_', ' ')} within {timeout} s" + busy
                            + (f"; page errors {self.page.errors[:3]}" if self.page.errors else ""))
 
     def tap_play(self):
