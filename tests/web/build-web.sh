@@ -8,8 +8,10 @@ script="$root/scripts/web/build.sh"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 if ! bash "$script" >"$log" 2>&1; then
-  echo "web.build: the browser version could not be built here; the last lines of scripts/web/build.sh:"
-  tail -n 40 "$log"
+  echo "web.build: the browser version could not be built here. Its errors:"
+  grep -iE '(^|[^a-z])error' "$log" | head -n 20
+  echo "The last lines of scripts/web/build.sh:"
+  tail -n 30 "$log"
   exit 1
 fi
 tail -n 3 "$log"
