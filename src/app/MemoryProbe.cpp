@@ -24,13 +24,19 @@ long MemoryProbe::ResidentKiB() {
 }
 
 long MemoryProbe::AllocatedKiB() {
+#if __EMSCRIPTEN__
+    struct mallinfo info = mallinfo(); // the browser's allocator has only the older call
+#else
     struct mallinfo2 info = mallinfo2();
+#endif
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 void MemoryProbe::OnLevelStarted() {
     if (m_every <= 0 || ++m_started % m_every != 0) return;
+#if !__EMSCRIPTEN__
     malloc_trim(0);
+#endif
     engine::Log::Info("Memory: " + std::to_string(m_started) + " levels started, " + std::to_string(ResidentKiB()) +
                       " kB resident, " + std::to_string(AllocatedKiB()) + " kB allocated, " +
                       std::to_string(m_engine.ActiveScene().ObjectCount()) + " scene objects.");

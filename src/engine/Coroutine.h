@@ -6,7 +6,7 @@
 // owner, destroys the coroutine frame and every routine it is awaiting. A routine
 // that throws ends, and so does every routine waiting for it: the error is logged
 // with the routine's name and its owner's.
-#include <coroutine>
+#include "engine/StdCoroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -70,7 +70,9 @@ Engine::Engine(std::unique_ptr<Clock> clock)
     : m_clock(std::move(clock)), m_platform(std::make_unique<Platform>()), m_scene(std::make_unique<Scene>("Empty")) {
     m_lastClock = m_clock->Now();
     g_current = this;
+#if !DRAWFIX_NO_THREADS
     m_worker = std::thread([this] { WorkerLoop(); });
+#endif
 }
 
 Engine::~Engine() {
@@ -114,6 +116,12 @@ void Engine::Post(std::function<void()> fn) {
 }
 
 void Engine::RunAsync(std::function<void()> work, std::function<void()> done) {
+#if DRAWFIX_NO_THREADS
+    // Without threads the work runs at once; its result still arrives on a later frame.
+    if (work) work();
+    Post(std::move(done));
+    return;
+#endif
     {
         std::lock_guard lock(m_workMutex);
         m_work.push_back([this, work = std::move(work), done = std::move(done)]() mutable {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include <bit>
+#include "engine/StdBit.h"
 #include <cctype>
 #include <cstdint>
 #include <ctime>

@@ -1,10 +1,12 @@
 #include "engine/TextBreaks.h"
 
+#if !DRAWFIX_NO_ICU
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +18,21 @@ std::string& Language() {
     static std::string tag;
     return tag;
 }
+
+} // namespace
+
+void SetTextLanguage(const std::string& tag) { Language() = tag; }
+const std::string& TextLanguage() { return Language(); }
+
+#if DRAWFIX_NO_ICU
+
+std::vector<size_t> LineBreakOffsets(const std::string& utf8, const std::string& languageTag) {
+    return BuiltInLineBreakOffsets(utf8, languageTag);
+}
+
+#else
+
+namespace {
 
 bool WrittenWithoutSpaces(const std::string& tag) {
     auto lang = tag.substr(0, tag.find_first_of("-_"));
@@ -80,9 +97,6 @@ std::vector<size_t> AtSpaces(const std::string& utf8) {
 
 } // namespace
 
-void SetTextLanguage(const std::string& tag) { Language() = tag; }
-const std::string& TextLanguage() { return Language(); }
-
 std::vector<size_t> LineBreakOffsets(const std::string& utf8, const std::string& languageTag) {
     if (utf8.empty()) return {};
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
@@ -123,5 +137,7 @@ std::vector<size_t> LineBreakOffsets(const std::string& utf8, const std::string&
     }
     return phrases;
 }
+
+#endif
 
 } // namespace engine

@@ -17,4 +17,10 @@ const std::string& TextLanguage();
 // length are not among them. A text that is not valid UTF-8 breaks only at spaces.
 std::vector<size_t> LineBreakOffsets(const std::string& utf8, const std::string& languageTag);
 
+// The same without ICU, for a build that has none: lines break after spaces and
+// hyphens; Japanese and Chinese lines also where a run of kana or kanji begins after
+// hiragana or punctuation, never before closing marks, small kana or the long-vowel
+// mark, never after opening marks.
+std::vector<size_t> BuiltInLineBreakOffsets(const std::string& utf8, const std::string& languageTag);
+
 } // namespace engine

@@ -8,6 +8,9 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "sdk/HttpFetch.h"
+#if DRAWFIX_NO_THREADS
+#include "engine/web/Fetch.h"
+#endif
 
 namespace {
 
@@ -59,6 +62,9 @@ struct TalloRemoteSwitches::Job {
     std::condition_variable cv;
     bool done = false;
     HttpFetchResult result;
+#if DRAWFIX_NO_THREADS
+    std::unique_ptr<engine::web::Fetch> request; // the browser's, polled instead of a thread
+#endif
 };
 
 TalloRemoteSwitches::TalloRemoteSwitches() = default;
@@ -128,6 +134,10 @@ void TalloRemoteSwitches::StartFetch() {
     auto job = std::make_shared<Job>();
     m_job = job;
     m_jobStart = Clock::now();
+#if DRAWFIX_NO_THREADS
+    job->request = std::make_unique<engine::web::Fetch>(m_source.url, "GET", m_source.timeoutMs, m_source.maxBytes);
+    return;
+#endif
     std::thread([job, url = m_source.url, timeout = m_source.timeoutMs, limit = m_source.maxBytes] {
         auto result = HttpGet(url, timeout, limit);
         std::lock_guard lock(job->mutex);
@@ -143,6 +153,15 @@ bool TalloRemoteSwitches::Poll(bool wait) {
     HttpFetchResult result;
     {
         std::unique_lock lock(m_job->mutex);
+#if DRAWFIX_NO_THREADS
+        // The browser answers between frames only: a wait would never end.
+        wait = false;
+        if (m_job->request->Finished()) {
+            m_job->result = {m_job->request->Ok(), m_job->request->Status(), m_job->request->Body(),
+                             m_job->request->Error()};
+            m_job->done = true;
+        }
+#endif
         if (wait) m_job->cv.wait_until(lock, deadline, [&] { return m_job->done; });
         if (m_job->done) {
             result = std::move(m_job->result);

@@ -1,26 +1,45 @@
 #include "sdk/TalloStrings.h"
 
+#if DRAWFIX_NO_ICU
+#include "engine/PluralFormat.h"
+#else
 #include <unicode/fmtable.h>
 #include <unicode/locid.h>
 #include <unicode/msgfmt.h>
 #include <unicode/unistr.h>
+#endif
 
-#include <charconv>
 #include <memory>
 
 #include "engine/Assets.h"
+#include "engine/DecimalText.h"
 #include "engine/Log.h"
 
 namespace {
 constexpr size_t kMaxTableBytes = 4u << 20;
+} // namespace
+
+bool TalloIsPluralPattern(std::string_view pattern) {
+    return pattern.find(", plural,") != std::string_view::npos || pattern.find(",plural,") != std::string_view::npos;
+}
+
+#if DRAWFIX_NO_ICU
+
+std::optional<std::string> TalloFormatPlural(std::string_view pattern, const TalloStrings::Values& values,
+                                             const std::string& languageTag) {
+    return engine::FormatPluralMessage(pattern, values, languageTag);
+}
+
+#else
+
+namespace {
 
 // A value that reads wholly as a number is a number to the plural rules; any other stays text.
 icu::Formattable ToFormattable(std::string_view value) {
     // A label shown before its values are set counts nothing yet.
     if (value.empty()) return icu::Formattable(static_cast<int64_t>(0));
-    double number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (!value.empty() && error == std::errc() && end == value.data() + value.size()) {
+    if (auto parsed = engine::ParseDecimal(value)) {
+        const double number = *parsed;
         if (number == static_cast<double>(static_cast<int64_t>(number))) return icu::Formattable(static_cast<int64_t>(number));
         return icu::Formattable(number);
     }
@@ -28,10 +47,6 @@ icu::Formattable ToFormattable(std::string_view value) {
 }
 
 } // namespace
-
-bool TalloIsPluralPattern(std::string_view pattern) {
-    return pattern.find(", plural,") != std::string_view::npos || pattern.find(",plural,") != std::string_view::npos;
-}
 
 std::optional<std::string> TalloFormatPlural(std::string_view pattern, const TalloStrings::Values& values,
                                              const std::string& languageTag) {
@@ -53,6 +68,8 @@ std::optional<std::string> TalloFormatPlural(std::string_view pattern, const Tal
     out.toUTF8String(text);
     return text;
 }
+
+#endif
 
 std::string TalloFormat(std::string_view pattern, const TalloStrings::Values& values) {
     std::string out;

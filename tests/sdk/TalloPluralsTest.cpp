@@ -13,6 +13,7 @@
 
 #include "TalloTestSupport.h"
 #include "sdk/TalloLanguage.h"
+#include "engine/PluralFormat.h"
 #include "sdk/TalloStrings.h"
 
 namespace {
@@ -101,4 +102,43 @@ TEST(Plurals, TheSdkFormatsCountedPhrasesInTheDevicesLanguage) {
     EXPECT_EQ(strings.Get("ui_close", {}), "Закрыть"); // a phrase without a count is left as it is
     // A broken pattern shows its text rather than nothing.
     EXPECT_FALSE(TalloFormatPlural("{0, plural, one {# x} other {# y}", {"1", {}, {}, {}, {}}, "en"));
+}
+
+// A build without ICU formats counted phrases with its built-in rules: for every
+// counted phrase of every shipped language they give ICU's text, counts from 0 to
+// the millions, whole and not.
+TEST(Plurals, TheBuiltInRulesGiveIcusTextForEveryShippedPhrase) {
+    int compared = 0;
+    for (const auto& code : ShippedLanguages()) {
+        const auto table = Table(code);
+        for (auto& [key, value] : table.items()) {
+            if (!value.is_string() || !TalloIsPluralPattern(value.get<std::string>())) continue;
+            const std::string pattern = value.get<std::string>();
+            for (const char* n : {"0", "1", "2", "3", "4", "5", "11", "12", "14", "21", "22", "25", "101", "111", "1000",
+                                  "12345", "1000000", "2000000", "1.5", "0.5", "", "abc"}) {
+                const std::string_view values[] = {n, "30", {}, {}, {}};
+                EXPECT_EQ(engine::FormatPluralMessage(pattern, values, code),
+                          TalloFormatPlural(pattern, {n, "30", {}, {}, {}}, code))
+                    << code << " " << key << " n=" << n;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST(Plurals, TheBuiltInRulesRefuseWhatIcuRefusesAndQuoteAsIcuQuotes) {
+    const char* patterns[] = {
+        "{0, plural, one {# x} other {# y}",       // unclosed
+        "{0, plural, one {# x}}",                  // no other form
+        "{7}",                                     // no such argument
+        "{0, plural, =0 {none} one {# x} other {# y}}",
+        "It''s '{'{0}'}' and l'image {0, plural, one {'#' x} other {# y}}",
+    };
+    for (const char* pattern : patterns)
+        for (const char* n : {"0", "1", "7"}) {
+            const std::string_view values[] = {n, {}, {}, {}, {}};
+            EXPECT_EQ(engine::FormatPluralMessage(pattern, values, "en"), TalloFormatPlural(pattern, {n, {}, {}, {}, {}}, "en"))
+                << pattern << " n=" << n;
+        }
 }

@@ -1,8 +1,8 @@
 #include "game/publisher/AnalyticsManager.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/DecimalText.h"
 #include "engine/Engine.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventManager.h"
@@ -10,18 +10,7 @@
 #include "game/core/GameEvents.h"
 #include "sdk/Tallo.h"
 
-namespace {
-
-// The float as its shortest decimal text, so 12.7f is sent as 12.7 and not 12.699999809265137.
-double ShortestDecimal(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    double out = value;
-    std::from_chars(text, end, out);
-    return ec == std::errc() ? out : static_cast<double>(value);
-}
-
-} // namespace
+using engine::ShortestDecimal;
 
 std::string AnalyticsManager::LevelConfigEvent::ToJson() const {
     nlohmann::ordered_json j;

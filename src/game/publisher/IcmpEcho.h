@@ -3,6 +3,7 @@
 // own: an unprivileged datagram ICMP socket where the system allows one, a raw
 // socket otherwise. Destroying the request cancels it at once.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,10 @@ private:
     bool m_noSocket = false;
     std::atomic<bool> m_finished{false};
     std::thread m_thread;
+#if DRAWFIX_NO_THREADS
+    // In a browser: a request to the page's own origin instead (see web/).
+    std::shared_ptr<struct OriginCheck> m_originCheck;
+#endif
 };
 
 // Whether the device has any network besides loopback: an interface up and

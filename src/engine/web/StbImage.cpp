@@ -1,0 +1,6 @@
+// The image decoder and encoder, compiled into the browser build (the desktop links
+// the system's library instead).
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
