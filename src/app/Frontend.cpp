@@ -65,7 +65,10 @@ void Frontend::Attach(engine::Engine& engine) {
 #else
         engine.SetPlatform(std::make_unique<engine::sdl::SdlPlatform>(m_impl->window.get()));
 #endif
+#if !__EMSCRIPTEN__
+        // In the page SDL's audio start fails for now: the game plays silent there.
         engine::sdl::InstallAudio(engine.Audio());
+#endif
     }
 #else
     (void)engine;
