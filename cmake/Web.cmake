@@ -10,8 +10,8 @@ if(NOT DRAWFIX_WEB_PREFIX OR NOT EXISTS ${DRAWFIX_WEB_PREFIX}/lib/libSDL2.a)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Wno-deprecated-experimental-coroutine
-  -fexceptions -mtail-call)
-add_compile_definitions(DRAWFIX_NO_ICU=1 DRAWFIX_NO_THREADS=1 DRAWFIX_HAVE_SDL=1)
+  -fexceptions)
+add_compile_definitions(DRAWFIX_NO_ICU=1 DRAWFIX_NO_THREADS=1 DRAWFIX_NO_SYMMETRIC_TRANSFER=1 DRAWFIX_HAVE_SDL=1)
 
 set(WEB_SRC)
 foreach(dir src/engine src/sdk src/game src/app)
@@ -23,8 +23,9 @@ list(FILTER WEB_SRC EXCLUDE REGEX "/src/game/publisher/IcmpEcho\\.cpp$|/src/sdk/
 
 add_library(drawfix_web_sqlite STATIC ${DRAWFIX_WEB_PREFIX}/sqlite/sqlite3.c)
 # One thread, no shared memory: the write-ahead log keeps its index in the heap under
-# an exclusive lock, which only this page holds.
-target_compile_definitions(drawfix_web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_DEFAULT_LOCKING_MODE=1
+# an exclusive lock, which only this page holds. The files live in memory; what makes
+# them last is the copy to the browser's storage after each frame that wrote (no fsync).
+target_compile_definitions(drawfix_web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_NO_SYNC
   SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
 target_compile_options(drawfix_web_sqlite PRIVATE -w)
 target_include_directories(drawfix_web_sqlite PUBLIC ${DRAWFIX_WEB_PREFIX}/sqlite)
@@ -38,14 +39,16 @@ if(DRAWFIX_PCH)
   target_precompile_headers(drawfix PRIVATE <algorithm> <cmath> <filesystem> <functional> <map> <memory>
     <optional> <string> <vector> <nlohmann/json.hpp>)
 endif()
-set_target_properties(drawfix PROPERTIES SUFFIX ".js")
+set_target_properties(drawfix PROPERTIES SUFFIX ".html")
 set(web_link
-  -fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+  -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   # The game's loop stays a loop: each frame hands the browser back its thread.
   -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency]
-  -sEXIT_RUNTIME=0 -sENVIRONMENT=web --shell-file ${CMAKE_SOURCE_DIR}/src/engine/web/shell.html)
+  # SDL2 calls these from its JavaScript: the first resumes sound on the first touch.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/engine/web/library-functions.json
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sMINIFY_HTML=0 --profiling-funcs --shell-file ${CMAKE_SOURCE_DIR}/src/engine/web/shell.html)
 if(DRAWFIX_WEB_BUNDLE)
   # The data bundle, LZ4-compressed inside the package and unpacked on demand.
   list(APPEND web_link --preload-file ${DRAWFIX_WEB_BUNDLE}@/ -sLZ4=1)

@@ -35,10 +35,10 @@ if [ -d "$bundle" ] && diff -rq "$bundle" "$bundle.tmp" >/dev/null 2>&1; then
   rm -rf "$bundle.tmp"
 else
   rm -rf "$bundle" && mv "$bundle.tmp" "$bundle"
-  rm -f "$out/drawfix.js"
+  rm -f "$out/drawfix.html"
 fi
 
-if [ ! -f "$out/build.ninja" ]; then
+if ! grep -qs "^DRAWFIX_WEB_BUNDLE:PATH=$bundle\$" "$out/CMakeCache.txt"; then
   emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DDRAWFIX_WEB_PREFIX="$prefix" -DDRAWFIX_WEB_BUNDLE="$bundle" >/dev/null
 fi

@@ -2,8 +2,12 @@
 // Where the frames go: a window with its input, sound and text, or nowhere
 // (headless). The frontend picks one backend at start and asks it for everything
 // that differs between them; frame pacing and screenshot timing stay in the frontend.
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+
+struct Options;
 
 namespace engine {
 class Engine;
@@ -23,10 +27,12 @@ public:
     virtual void Present() = 0;
     // Writes the frame that just ran as a PNG; false (logged) when it cannot.
     virtual bool Capture(engine::Engine& engine, const std::string& path) = 0;
+    // With a window, waits until the next frame is due (the browser's page gets its thread back meanwhile).
+    virtual void WaitUntil(std::chrono::steady_clock::time_point next) { std::this_thread::sleep_until(next); }
 };
 
 // No window, no sound device, no pixels: every build has it.
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // SDL2: a window unless headless or none can open, then frames drawn off screen for the
-// screenshots. Only in builds that found SDL2.
-std::unique_ptr<Backend> MakeSdlBackend(bool headless);
+// screenshots; in the browser build the window fills the page. Only in builds that found SDL2.
+std::unique_ptr<Backend> MakeSdlBackend(const Options& options);

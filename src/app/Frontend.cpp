@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "app/Backend.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 std::unique_ptr<Backend> ChooseBackend(const Options& options) {
 #if DRAWFIX_HAVE_SDL
-    return MakeSdlBackend(options.headless);
+    return MakeSdlBackend(options);
 #else
     if (!options.headless)
         std::fprintf(stderr, "drawfix: this build has no window (SDL2 was not found); running headless.\n");
@@ -59,7 +58,7 @@ void Frontend::EndFrame(engine::Engine& engine, long long frame) {
         m_nextFrame += period;
         auto now = steady_clock::now();
         if (m_nextFrame < now - period) m_nextFrame = now; // fell behind: do not race to catch up
-        std::this_thread::sleep_until(m_nextFrame);
+        m_backend->WaitUntil(m_nextFrame);
     }
 }
 

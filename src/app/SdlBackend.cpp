@@ -1,4 +1,5 @@
 #include "app/Backend.h"
+#include "app/Options.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -8,15 +9,24 @@
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlWindow.h"
+#if __EMSCRIPTEN__
+#include "engine/web/Browser.h"
+#endif
 
 namespace {
 
 class SdlBackend final : public Backend {
 public:
-    explicit SdlBackend(bool headless) {
-        if (headless) return;
+    explicit SdlBackend(const Options& options) : m_dataDir(options.dataDir) {
+        if (options.headless) return;
         m_window = std::make_unique<engine::sdl::SdlWindow>();
-        if (m_window->Open("Drawfix")) {
+#if __EMSCRIPTEN__
+        const auto [pageWidth, pageHeight] = engine::web::PageSize();
+        const bool opened = m_window->Open("Drawfix", pageWidth, pageHeight);
+#else
+        const bool opened = m_window->Open("Drawfix");
+#endif
+        if (opened) {
             if (auto icon = engine::Image::LoadPng(engine::Assets::GeneratedRoot() + "/ui/icons/app_icon.png"))
                 m_window->SetIcon(*icon);
             return;
@@ -30,8 +40,13 @@ public:
         // Headless too: text is measured and broken as the window would show it.
         engine::sdl::InstallTextRasterizer();
         if (!m_window) return;
+#if __EMSCRIPTEN__
+        // In the page SDL's audio start fails for now: the game plays silent there.
+        engine.SetPlatform(std::make_unique<engine::web::BrowserPlatform>(m_window.get()));
+#else
         engine.SetPlatform(std::make_unique<engine::sdl::SdlPlatform>(m_window.get()));
         engine::sdl::InstallAudio(engine.Audio());
+#endif
     }
 
     bool PumpEvents(engine::Engine& engine) override { return !m_window || m_window->PumpEvents(engine); }
@@ -56,11 +71,21 @@ public:
         return m_offscreen->Save(list, path);
     }
 
+#if __EMSCRIPTEN__
+    void WaitUntil(std::chrono::steady_clock::time_point next) override {
+        // What was saved this frame goes to the browser's storage; the page gets the thread back.
+        engine::web::FlushStorageIfChanged(m_dataDir);
+        const std::chrono::duration<double> left = next - std::chrono::steady_clock::now();
+        engine::web::YieldFrame(left.count());
+    }
+#endif
+
 private:
+    std::string m_dataDir;
     std::unique_ptr<engine::sdl::SdlWindow> m_window;
     std::unique_ptr<engine::sdl::SdlOffscreen> m_offscreen;
 };
 
 } // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(bool headless) { return std::make_unique<SdlBackend>(headless); }
+std::unique_ptr<Backend> MakeSdlBackend(const Options& options) { return std::make_unique<SdlBackend>(options); }

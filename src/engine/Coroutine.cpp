@@ -38,7 +38,18 @@ void Coroutine::promise_type::unhandled_exception() {
                "; it is stopped with every routine waiting for it.");
 }
 
-std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(Handle h) noexcept {
+namespace {
+#if DRAWFIX_NO_SYMMETRIC_TRANSFER
+// The awaiting frame counts as suspended here, so resuming the next one is allowed.
+void HandOver(std::coroutine_handle<> next) {
+    if (next) next.resume();
+}
+#else
+std::coroutine_handle<> HandOver(std::coroutine_handle<> next) { return next ? next : std::noop_coroutine(); }
+#endif
+} // namespace
+
+Coroutine::AwaitResult Coroutine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.threw) {
         // The awaiting routines do not go on as if it had succeeded: the whole chain ends.
@@ -47,18 +58,18 @@ std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(Handle h) noexcep
     }
     if (p.continuation) {
         if (p.root) p.root->leaf = Handle::from_address(p.continuation.address());
-        return p.continuation;
+        return HandOver(p.continuation);
     }
     if (p.root) p.root->finished = true;
-    return std::noop_coroutine();
+    return HandOver(nullptr);
 }
 
-std::coroutine_handle<> Coroutine::await_suspend(Handle parent) noexcept {
+Coroutine::AwaitResult Coroutine::await_suspend(Handle parent) noexcept {
     auto& child = m_handle.promise();
     child.continuation = parent;
     child.root = parent.promise().root;
     if (child.root) child.root->leaf = m_handle;
-    return m_handle;
+    return HandOver(m_handle);
 }
 
 RoutineState::~RoutineState() {

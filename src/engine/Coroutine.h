@@ -19,12 +19,19 @@ struct RoutineState;
 
 class Coroutine {
 public:
+#if DRAWFIX_NO_SYMMETRIC_TRANSFER
+    // Where the handover to the next routine cannot be a tail call (wasm run with its
+    // stack unwound and rewound between frames): it resumes the next routine itself.
+    using AwaitResult = void;
+#else
+    using AwaitResult = std::coroutine_handle<>;
+#endif
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        AwaitResult await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -64,7 +71,7 @@ public:
 
     // Awaiting a routine runs it nested; the awaiting routine goes on when it ends.
     bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    AwaitResult await_suspend(Handle parent) noexcept;
     void await_resume() noexcept {}
 
 private:

@@ -1,6 +1,9 @@
 #include "engine/web/Browser.h"
 
 #include <emscripten.h>
+#include <spawn.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -115,3 +118,16 @@ void BrowserPlatform::HapticPulse() {
 bool BrowserPlatform::HasHaptics() const { return drawfix_can_vibrate() != 0; }
 
 } // namespace engine::web
+
+// A page starts no programs: the desktop's link opener is never reached here (the
+// page's platform opens a tab), and the C library of the browser build lacks the call.
+extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
+                            char* const[], char* const[]) {
+    return ENOSYS;
+}
+
+// The page's files live in memory; they reach the browser's storage through
+// FlushStorageIfChanged after the frame. The library's own call would try to wait
+// for that storage in the middle of a frame, which the page cannot do.
+extern "C" int fsync(int) { return 0; }
+extern "C" int fdatasync(int) { return 0; }

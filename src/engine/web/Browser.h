@@ -1,6 +1,7 @@
 #pragma once
 // The page around the game: the browser's own calls behind plain functions, so
 // the rest of the code stays free of Emscripten. Only the browser build has them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,13 +30,17 @@ std::string BrowserLanguage();
 
 // The window's services in the page: links open in a new tab, haptics through the
 // vibration call where the browser has one.
-class BrowserPlatform : public sdl::SdlPlatform {
+class BrowserPlatform : public Platform {
 public:
-    explicit BrowserPlatform(const sdl::SdlWindow* window) : SdlPlatform(window) {}
+    explicit BrowserPlatform(const sdl::SdlWindow* window) : m_window(window) {}
+    Vec2 ScreenSize() const override { return m_window ? m_window->GameSize() : Platform::ScreenSize(); }
     std::string SystemLanguage() const override;
     bool OpenUrl(const std::string& url) override;
     void HapticPulse() override;
     bool HasHaptics() const override;
+
+private:
+    const sdl::SdlWindow* m_window;
 };
 
 } // namespace engine::web
