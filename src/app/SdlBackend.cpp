@@ -42,7 +42,8 @@ public:
         engine::sdl::InstallTextRasterizer();
         if (!m_window) return;
 #if __EMSCRIPTEN__
-        engine.SetPlatform(std::make_unique<engine::web::BrowserPlatform>(m_window.get()));
+        engine.SetPlatform(std::make_unique<engine::web::BrowserPlatform>(
+            [window = m_window.get()] { return window->GameSize(); }));
 #else
         engine.SetPlatform(std::make_unique<engine::sdl::SdlPlatform>(m_window.get()));
 #endif
