@@ -124,10 +124,30 @@ SdlRenderer::~SdlRenderer() {
     if (m_frame) SDL_DestroyTexture(m_frame);
 }
 
-SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner) {
+int SdlRenderer::Halvings(int width, int height, float texelsPerPixel) {
+    // Sides stay even so texel centres keep their places, and no side drops below this.
+    constexpr int kMinSide = 128;
+    int n = 0;
+    while (texelsPerPixel >= 2 && width % 2 == 0 && height % 2 == 0 && width / 2 >= kMinSide && height / 2 >= kMinSide)
+        width /= 2, height /= 2, texelsPerPixel /= 2, ++n;
+    return n;
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner,
+                                  float texelsPerPixel) {
     auto& u = m_textures[texture.Id()];
-    if (u.texture && u.version == texture.Version()) return u.texture;
-    const Image& img = texture.GetImage();
+    const bool fit = m_fitTextures && texture.IsAssetImage() && texelsPerPixel > 0;
+    // Drawn a little larger than at its first upload (an animation overshooting its rest
+    // size), a halved texture is kept: only a quarter larger or more is it made finer.
+    constexpr float kRefineAt = 1.25f;
+    if (u.texture && u.version == texture.Version() &&
+        (!fit || Halvings(texture.Width(), texture.Height(), texelsPerPixel * kRefineAt) >= u.halvings))
+        return u.texture;
+    const int halvings = fit ? Halvings(texture.Width(), texture.Height(), texelsPerPixel) : 0;
+    const Image* source = &texture.GetImage();
+    Image halved;
+    for (int i = 0; i < halvings; ++i) source = &(halved = source->Halved());
+    const Image& img = *source;
     int w = img.Width(), h = img.Height();
     if (w <= 0 || h <= 0) return nullptr;
     if (u.texture) {
@@ -160,6 +180,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         SDL_UpdateTexture(u.texture, &rect, band.data(), w * 4);
     }
     u.version = texture.Version();
+    u.halvings = halvings;
     u.bytes = static_cast<size_t>(w) * h * 4;
     u.owner = owner;
     if (m_releasePixels) texture.ReleaseUploadedPixels();
@@ -246,7 +267,9 @@ void SdlRenderer::Paint(const RenderList& list, const Viewport& vp, const PixelR
     for (size_t c = 0; c < list.commands.size(); ++c) {
         const Mesh& mesh = list.commands[c].mesh;
         if (mesh.Empty() || !m_painted[c].bounds.Overlaps(area)) continue;
-        SDL_Texture* tex = mesh.texture ? Upload(*mesh.texture, mesh.texture) : nullptr;
+        // Texels per output pixel: the list's screen is scaled into the viewport.
+        const float texelsPerPixel = mesh.texelsPerPixel / std::max(sx, sy);
+        SDL_Texture* tex = mesh.texture ? Upload(*mesh.texture, mesh.texture, texelsPerPixel) : nullptr;
         if (mesh.texture && !tex) continue;
         m_vertices.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {

@@ -53,13 +53,19 @@ public:
     bool PaintsOnKeptBackBuffer() const { return m_probeStage == kKept; }
     // Asset images let go of their pixels once uploaded (see Texture::ReleaseUploadedPixels).
     void ReleasePixelsOnceUploaded(bool on) { m_releasePixels = on; }
+    // Large asset images drawn with two texels or more to a viewport pixel are uploaded
+    // halved, once or more: a small window draws them no sharper whole. Drawn larger
+    // later (a grown window, a zoom), they are uploaded again at the finer size.
+    void FitTexturesToViewport(bool on) { m_fitTextures = on; }
+    // How often an image of this size drawn at this many texels a pixel is halved.
+    static int Halvings(int width, int height, float texelsPerPixel);
 
 private:
     struct Painted {
         uint64_t signature = 0;
         PixelRect bounds;
     };
-    SDL_Texture* Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner);
+    SDL_Texture* Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner, float texelsPerPixel);
     void DropUnused();
     // What the list would paint, command by command, and where the frame differs from the last one.
     PixelRect Changes(const RenderList& list, const Viewport& viewport);
@@ -74,6 +80,7 @@ private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        int halvings = 0;
         size_t bytes = 0;
         std::weak_ptr<const Texture> owner;
     };
@@ -89,6 +96,7 @@ private:
     PixelRect m_lastRepaint;
     bool m_keptBackBufferAllowed = false;
     bool m_releasePixels = false;
+    bool m_fitTextures = false;
     int m_probeStage = 0; // 0..2 while checking the back buffer, then kKept or kNotKept
     int m_outputWidth = 0, m_outputHeight = 0;
 };
