@@ -31,7 +31,9 @@ class RenderCapture : public engine::headless::ScriptStep {
 public:
     explicit RenderCapture(std::string name) : m_name(std::move(name)) {}
     Result Frame(engine::headless::ScriptContext&) override {
-        g_frames[m_name] = engine::BuildRenderList(engine::Engine::Get().ActiveScene(), {kWidth, kHeight});
+        // At the game's own screen size, which the painter fits into the window's viewport.
+        auto& engine = engine::Engine::Get();
+        g_frames[m_name] = engine::BuildRenderList(engine.ActiveScene(), engine.GetPlatform().ScreenSize());
         g_cachedImageBytes[m_name] = engine::Resources::CachedImageBytes();
         return Result::Done;
     }
