@@ -1,7 +1,8 @@
 #pragma once
 // Paints a render list with an SDL renderer: one SDL_RenderGeometry call per
 // mesh, textures uploaded on first use and again when their version changes,
-// dropped once nothing holds the texture. The list's screen is fitted into a
+// dropped once nothing holds the texture. Textures that show the same unedited
+// asset image share one upload. The list's screen is fitted into a
 // viewport of the renderer's output, clipped to it.
 //
 // A retained painter repaints only the area where draw commands changed since
@@ -10,6 +11,7 @@
 // that holds the frame and is copied to the back buffer.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
 
     // Clears the whole output to black, then the viewport to the list's clear colour, and paints.
     void Draw(const RenderList& list, const Viewport& viewport);
-    size_t UploadedTextureCount() const { return m_textures.size(); }
+    size_t UploadedTextureCount() const { return m_textures.size() + m_assetTextures.size(); }
     // Pixel bytes of the uploaded textures (four a pixel), the frame texture included.
     size_t UploadedTextureBytes() const;
     // The area repainted by the last Draw, in viewport pixels (all of it when immediate).
@@ -82,11 +84,14 @@ private:
         uint64_t version = 0;
         int halvings = 0;
         size_t bytes = 0;
-        std::weak_ptr<const Texture> owner;
+        std::vector<std::weak_ptr<const Texture>> owners; // one, or every texture sharing an asset image
     };
+    Uploaded& Entry(const Texture& texture);
+    void Forget(const Texture& texture);
     SDL_Renderer* m_renderer;
     Mode m_mode;
-    std::unordered_map<uint64_t, Uploaded> m_textures;
+    std::unordered_map<uint64_t, Uploaded> m_textures;            // by texture id
+    std::unordered_map<std::string, Uploaded> m_assetTextures; // unedited asset images, by path
     std::vector<SDL_Vertex> m_split;    // scratch for subdivided triangles
     std::vector<SDL_Vertex> m_vertices; // scratch for one mesh in output pixels
     std::vector<Painted> m_painted, m_previous;

@@ -227,4 +227,50 @@ TEST_F(RetainedPaint, ALargePictureDrawnSmallIsUploadedHalvedAndLeavesTheCache) 
     fs::remove_all(dir);
 }
 
+// Textures of one asset file share one upload until one of them is edited; the upload
+// goes once no texture of the file is drawn any more.
+TEST_F(RetainedPaint, TexturesOfOneAssetShareAnUploadUntilEdited) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drawfix-share-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(engine::Image(16, 8, {10, 20, 30, 255}).SavePng((dir / "icon.png").string()));
+    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
+    engine::Assets::SetRoots(dir.string(), "");
+    engine::Resources::Clear();
+    {
+        auto first = engine::Texture::FromAsset("icon.png"), second = engine::Texture::FromAsset("icon.png");
+        ASSERT_TRUE(first && second);
+        engine::RenderList list = Frame({20, 20});
+        list.commands[0].mesh.texture = first;
+        list.commands[1].mesh.texture = second;
+        list.commands[2].mesh.texture = nullptr;
+        const std::vector<uint32_t> expected = Whole(list);
+        SdlRenderer window(renderer);
+        window.ReleasePixelsOnceUploaded(true);
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(Pixels(), expected);
+        EXPECT_EQ(window.UploadedTextureCount(), 1u);
+        EXPECT_EQ(window.UploadedTextureBytes(), 16u * 8 * 4);
+        EXPECT_TRUE(first->PixelsReleased() && second->PixelsReleased()) << "the second did not keep its copy either";
+
+        second->Edit().SetPixel(0, 0, {255, 0, 0, 255});
+        second->Apply();
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureCount(), 2u) << "the edited texture shows its own pixels";
+        EXPECT_EQ(Pixels(), Whole(list));
+
+        list.commands[1].mesh.texture = nullptr;
+        second.reset();
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureCount(), 1u);
+        list.commands[0].mesh.texture = nullptr;
+        first.reset();
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureCount(), 0u);
+    }
+    engine::Resources::Clear();
+    engine::Assets::SetRoots(oldAuthored, oldGenerated);
+    fs::remove_all(dir);
+}
+
 #endif
