@@ -31,7 +31,9 @@ class RenderCapture : public engine::headless::ScriptStep {
 public:
     explicit RenderCapture(std::string name) : m_name(std::move(name)) {}
     Result Frame(engine::headless::ScriptContext&) override {
-        g_frames[m_name] = engine::BuildRenderList(engine::Engine::Get().ActiveScene(), {kWidth, kHeight});
+        // At the game's own screen size, which the painter fits into the window's viewport.
+        auto& engine = engine::Engine::Get();
+        g_frames[m_name] = engine::BuildRenderList(engine.ActiveScene(), engine.GetPlatform().ScreenSize());
         g_cachedImageBytes[m_name] = engine::Resources::CachedImageBytes();
         return Result::Done;
     }
@@ -110,6 +112,10 @@ void BM_PaintFrame(benchmark::State& state, std::vector<const char*> names, Pain
     using Mode = engine::sdl::SdlRenderer::Mode;
     engine::sdl::SdlRenderer painter(target.renderer, kind == Painter::Whole ? Mode::Immediate : Mode::Retained);
     painter.AllowKeptBackBuffer(true);
+    if (kind == Painter::Retained) { // as the window paints: pictures fitted to it, pixels released once uploaded
+        painter.FitTexturesToViewport(true);
+        painter.ReleasePixelsOnceUploaded(true);
+    }
     const engine::sdl::Viewport vp{0, 0, kWidth, kHeight};
     for (int i = 0; i < 3; ++i) painter.Draw(*frames[0], vp); // past the back buffer's check
     double repainted = 0;
@@ -127,6 +133,9 @@ void BM_PaintFrame(benchmark::State& state, std::vector<const char*> names, Pain
     // What the renderer keeps uploaded after painting, and the decoded images the game still caches.
     state.counters["uploaded_MB"] = static_cast<double>(painter.UploadedTextureBytes()) / (1024 * 1024);
     state.counters["image_cache_MB"] = static_cast<double>(g_cachedImageBytes[names[0]]) / (1024 * 1024);
+    // Decoded images still held once painted: with the window's painter, the texture bytes
+    // resident for the screen are uploaded_MB plus this.
+    state.counters["image_cache_after_MB"] = static_cast<double>(engine::Resources::CachedImageBytes()) / (1024 * 1024);
     state.counters["repainted"] = repainted / static_cast<double>(state.iterations());
 }
 

@@ -11,6 +11,24 @@ Image::Image(int width, int height, Color32 fill)
 
 void Image::Fill(Color32 c) { std::fill(m_pixels.begin(), m_pixels.end(), c); }
 
+Image Image::Halved() const {
+    Image out((m_width + 1) / 2, (m_height + 1) / 2);
+    for (int y = 0; y < out.m_height; ++y)
+        for (int x = 0; x < out.m_width; ++x) {
+            uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = 2 * x + dx, sy = 2 * y + dy;
+                    if (sx >= m_width || sy >= m_height) continue;
+                    const Color32 p = GetPixel(sx, sy);
+                    r += uint32_t(p.r) * p.a, g += uint32_t(p.g) * p.a, b += uint32_t(p.b) * p.a, a += p.a, ++n;
+                }
+            auto channel = [a](uint32_t sum) { return static_cast<uint8_t>(a ? (sum + a / 2) / a : 0); };
+            out.SetPixel(x, y, {channel(r), channel(g), channel(b), static_cast<uint8_t>((a + n / 2) / n)});
+        }
+    return out;
+}
+
 constexpr int kMaxSide = 8192;
 
 // Checked on the header before decoding: a small file can claim a size whose pixels

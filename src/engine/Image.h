@@ -22,6 +22,9 @@ public:
     void SetPixel(int x, int y, Color32 c) { m_pixels[static_cast<size_t>(y) * m_width + x] = c; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     void Fill(Color32 c);
+    // Half the size (odd sides rounded up): each pixel the mean of the up to 2 x 2 it
+    // covers, colours weighted by their alpha so that clear pixels add no dark fringe.
+    Image Halved() const;
     const std::vector<Color32>& Pixels() const { return m_pixels; }
     std::vector<Color32>& Pixels() { return m_pixels; }
 

@@ -24,6 +24,9 @@ struct Mesh {
     std::shared_ptr<const Texture> texture; // none: plain colour
     std::vector<Vertex> vertices;
     std::vector<int> indices;
+    // Texels per screen pixel where the texture is drawn no smaller than its own size
+    // (a sprite shrunk by an animation grows back to it); 0: not known.
+    float texelsPerPixel = 0;
     // Corners in order bottom-left, bottom-right, top-right, top-left.
     void AddQuad(const Vec2 (&corners)[4], Color32 color, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
     void AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c);

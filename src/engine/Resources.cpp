@@ -184,6 +184,13 @@ void Resources::UnloadUnused() {
     std::erase_if(c.images, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
+void Resources::UnloadIfUnused(const std::string& assetPath) {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    auto it = c.images.find(assetPath);
+    if (it != c.images.end() && it->second.use_count() == 1) c.images.erase(it);
+}
+
 size_t Resources::CachedImageCount() {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);

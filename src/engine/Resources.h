@@ -69,6 +69,8 @@ public:
     static std::shared_ptr<TemplateLoad> LoadTemplateAsync(const std::string& assetPath);
     // Drops cached images that nothing else holds.
     static void UnloadUnused();
+    // Drops this one image when nothing else holds it.
+    static void UnloadIfUnused(const std::string& assetPath);
     static size_t CachedImageCount();
     // Pixel bytes of the cached images.
     static size_t CachedImageBytes();

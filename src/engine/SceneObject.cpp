@@ -49,6 +49,7 @@ Matrix2D Matrix2D::Trs(Vec2 t, float degrees, Vec2 s) {
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    m_object->m_scene->Restructured();
     if (enabled) m_object->m_scene->m_startPending = true;
     if (!m_object->ActiveInHierarchy() || !m_awake) return;
     if (enabled)
@@ -71,6 +72,7 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (parent == m_parent || parent == this) return;
+    m_scene->Restructured();
     Vec3 world = Position();
     bool wasActive = ActiveInHierarchy();
     if (m_parent)
@@ -107,6 +109,7 @@ int SceneObject::SiblingIndex() const {
 
 void SceneObject::SetSiblingIndex(int index) {
     auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    m_scene->Restructured();
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
@@ -120,6 +123,7 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
+    m_scene->Restructured();
     bool wasActive = ActiveInHierarchy();
     m_activeSelf = active;
     PropagateActive(wasActive);
@@ -198,6 +202,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     m_components.push_back(std::move(c));
     m_lookups.clear();
+    m_scene->Restructured();
     m_scene->m_startPending = true;
     if (ActiveInHierarchy()) {
         ref.m_awake = true;
@@ -223,6 +228,7 @@ void SceneObject::StopAllRoutines() {
 void SceneObject::Destroy() {
     if (m_destroyed) return;
     m_destroyed = true;
+    m_scene->Restructured();
     m_scene->m_pendingDestroy.push_back(this);
     for (auto* c : m_children) c->Destroy();
 }
@@ -238,6 +244,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(const std::string& name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, name);
     SceneObject& ref = *obj;
+    Restructured();
     m_objects.push_back(std::move(obj));
     ref.m_parent = parent;
     if (parent)
@@ -286,22 +293,45 @@ void Scene::Start() {
     });
 }
 
+const std::vector<Component*>& Scene::Callees(uint8_t hook) {
+    const int slot = hook == Component::kNoUpdate ? 0 : hook == Component::kNoFixedUpdate ? 1 : 2;
+    auto& list = m_callees[slot];
+    if (!(m_calleesValid & hook)) {
+        list.clear();
+        ForEachActive([&](SceneObject& o) {
+            for (auto& c : o.m_components)
+                if (c->m_enabled && !o.m_destroyed && !(c->m_noCall & hook)) list.push_back(c.get());
+        });
+        m_calleesValid |= hook;
+    }
+    return list;
+}
+
+template <typename F>
+void Scene::CallHook(uint8_t hook, F&& call) {
+    // Snapshot first: handlers may add objects or components while we walk.
+    thread_local std::vector<Component*> scratch;
+    const size_t base = scratch.size();
+    const auto& callees = Callees(hook);
+    scratch.insert(scratch.end(), callees.begin(), callees.end());
+    for (size_t i = base; i < scratch.size(); ++i) {
+        Component* c = scratch[i];
+        if (c->m_object->m_destroyed || !c->m_enabled || !c->m_started || (c->m_noCall & hook)) continue;
+        call(*c);
+    }
+    scratch.resize(base);
+}
+
 void Scene::FixedUpdate() {
-    ForEachComponent([](Component& c) {
-        if (c.m_started) c.FixedUpdate();
-    });
+    CallHook(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::Update() {
-    ForEachComponent([](Component& c) {
-        if (c.m_started) c.Update();
-    });
+    CallHook(Component::kNoUpdate, [](Component& c) { c.Update(); });
 }
 
 void Scene::LateUpdate() {
-    ForEachComponent([](Component& c) {
-        if (c.m_started) c.LateUpdate();
-    });
+    CallHook(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::Unlink(SceneObject* o) {
@@ -336,6 +366,7 @@ void Scene::FlushDestroyed() {
             o->m_flushed = true;
         }
         std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& p) { return p->m_flushed; });
+        Restructured();
     }
 }
 

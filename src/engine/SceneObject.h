@@ -3,6 +3,7 @@
 // Destruction is deferred to the end of the frame, so an object may destroy
 // itself from its own handler or routine.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -50,16 +51,19 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing; the scene notes that and stops calling them.
+    virtual void Update() { m_noCall |= kNoUpdate; }
+    virtual void FixedUpdate() { m_noCall |= kNoFixedUpdate; }
+    virtual void LateUpdate() { m_noCall |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class SceneObject;
     friend class Scene;
+    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
     SceneObject* m_object = nullptr;
+    uint8_t m_noCall = 0; // per-frame hooks found not overridden
     bool m_enabled = true;
     bool m_started = false;
     bool m_awake = false;
@@ -210,6 +214,13 @@ private:
     }
     template <typename F>
     void ForEachComponent(F&& fn);
+    // The enabled components of active objects in walk order, for a per-frame hook whose
+    // bit they have not set; built again only after the hierarchy, an active flag, an
+    // enabled flag or the components changed.
+    const std::vector<Component*>& Callees(uint8_t hook);
+    template <typename F>
+    void CallHook(uint8_t hook, F&& call);
+    void Restructured() { m_calleesValid = 0; }
     void Unlink(SceneObject* o);
     void DestroyNow(SceneObject* o);
 
@@ -219,6 +230,8 @@ private:
     std::vector<SceneObject*> m_pendingDestroy;
     bool m_tearingDown = false;
     bool m_startPending = true; // a component may be waiting for its Start
+    std::vector<Component*> m_callees[3]; // by hook: update, fixed update, late update
+    uint8_t m_calleesValid = 0;           // one bit per hook
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/Template.h"
@@ -46,6 +47,9 @@ void SpriteRenderer::AppendMeshes(const RenderView& view, std::vector<Mesh>& out
     Vec2 uvMax{m_flipX ? 0.f : 1.f, m_flipY ? 0.f : 1.f};
     Mesh mesh;
     mesh.texture = m_texture;
+    const Vec2 scale = Object().LossyScale();
+    const float drawn = view.pixelsPerUnit * std::max({1.f, std::fabs(scale.x), std::fabs(scale.y)});
+    if (drawn > 0) mesh.texelsPerPixel = m_pixelsPerUnit / drawn;
     mesh.AddQuad(corners, Tinted(m_color).To32(), uvMin, uvMax);
     out.push_back(std::move(mesh));
 }

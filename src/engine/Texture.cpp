@@ -38,6 +38,10 @@ void Texture::ReleaseUploadedPixels() const {
     if (!m_fromAsset || m_owned || !m_image) return;
     m_width = m_image->Width(), m_height = m_image->Height();
     m_image.reset();
+    // A large picture leaves the cache too once no one holds it; small ones stay, as
+    // screens built again would decode them again on the main thread.
+    constexpr size_t kKeptPixels = 256 * 256;
+    if (static_cast<size_t>(m_width) * m_height >= kKeptPixels) Resources::UnloadIfUnused(m_name);
 }
 
 Image& Texture::Edit() {

@@ -31,10 +31,12 @@ public:
     void Apply() { ++m_version; }
 
     // Lets go of an unedited asset image once a backend holds a copy of it: with
-    // nothing else holding it, the cache frees it when it next unloads what is unused.
-    // Nothing happens to other textures.
+    // nothing else holding it, the cache frees it when it next unloads what is unused,
+    // a large one at once. Nothing happens to other textures.
     void ReleaseUploadedPixels() const;
     bool PixelsReleased() const { return !m_image && m_fromAsset; }
+    // Shows an asset image as decoded, never edited: a backend may upload it smaller.
+    bool IsAssetImage() const { return m_fromAsset; }
 
     // Identity and content version for the backend's upload cache.
     uint64_t Id() const { return m_id; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -239,4 +240,68 @@ TEST(Routines, WaitUntilWithANamedConditionKeepsWhatItCaptured) {
     engine.RunFrames(20);
     EXPECT_EQ(*shared, 3);
     EXPECT_EQ(shared.use_count(), 1);
+}
+
+namespace {
+
+// Names itself in g_log on every Update and LateUpdate.
+struct Ticker : engine::Component {
+    explicit Ticker(std::string n) : name(std::move(n)) {}
+    std::string name;
+    void Update() override { g_log.push_back(name); }
+    void LateUpdate() override { g_log.push_back(name + ".Late"); }
+};
+
+struct Quiet : engine::Component {}; // no per-frame hook of its own
+
+} // namespace
+
+// The components to call are remembered between frames: after every kind of change to
+// the hierarchy, the flags or the components, one frame calls exactly the enabled
+// components of active objects, in hierarchy order.
+TEST(Scene, PerFrameHooksFollowEveryChangeInHierarchyOrder) {
+    engine::Engine engine;
+    auto& scene = engine.ActiveScene();
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    auto* a1 = a.CreateChild("a1");
+    a.AddComponent<Quiet>();
+    auto& ta = a.AddComponent<Ticker>("a");
+    b.AddComponent<Ticker>("b");
+    a1->AddComponent<Ticker>("a1");
+    auto frame = [&] {
+        g_log.clear();
+        engine.StepVirtual();
+        std::vector<std::string> updates;
+        for (const auto& line : g_log)
+            if (!line.ends_with(".Late")) updates.push_back(line);
+        EXPECT_EQ(g_log.size(), 2 * updates.size()) << "every Update has its LateUpdate";
+        return updates;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"a", "a1", "b"}));
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Names expected;
+    };
+    engine::SceneObject* c = nullptr;
+    const std::vector<Step> steps = {
+        {"still", [] {}, {"a", "a1", "b"}},
+        {"disable", [&] { ta.SetEnabled(false); }, {"a1", "b"}},
+        {"enable", [&] { ta.SetEnabled(true); }, {"a", "a1", "b"}},
+        {"deactivate", [&] { a.SetActive(false); }, {"b"}},
+        {"activate", [&] { a.SetActive(true); }, {"a", "a1", "b"}},
+        {"reparent", [&] { a1->SetParent(&b); }, {"a", "b", "a1"}},
+        {"reorder", [&] { b.SetSiblingIndex(0); }, {"b", "a1", "a"}},
+        {"add", [&] {
+             c = a.CreateChild("c");
+             c->AddComponent<Ticker>("c");
+         }, {"b", "a1", "a", "c"}},
+        {"destroy", [&] { b.Destroy(); }, {"a", "c"}},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(frame(), step.expected) << step.change;
+    }
 }

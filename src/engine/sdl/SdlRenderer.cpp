@@ -121,13 +121,55 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode) : m_renderer(rendere
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, u] : m_textures) SDL_DestroyTexture(u.texture);
+    for (auto& [path, u] : m_assetTextures) SDL_DestroyTexture(u.texture);
     if (m_frame) SDL_DestroyTexture(m_frame);
 }
 
-SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner) {
-    auto& u = m_textures[texture.Id()];
-    if (u.texture && u.version == texture.Version()) return u.texture;
-    const Image& img = texture.GetImage();
+int SdlRenderer::Halvings(int width, int height, float texelsPerPixel) {
+    // Sides stay even so texel centres keep their places, and no side drops below this.
+    constexpr int kMinSide = 128;
+    int n = 0;
+    while (texelsPerPixel >= 2 && width % 2 == 0 && height % 2 == 0 && width / 2 >= kMinSide && height / 2 >= kMinSide)
+        width /= 2, height /= 2, texelsPerPixel /= 2, ++n;
+    return n;
+}
+
+namespace {
+// Its pixels are those of its asset file, as any other texture of that file shows them.
+bool SharesAssetPixels(const Texture& texture) { return texture.IsAssetImage() && texture.Version() == 1; }
+} // namespace
+
+SdlRenderer::Uploaded& SdlRenderer::Entry(const Texture& texture) {
+    return SharesAssetPixels(texture) ? m_assetTextures[texture.Name()] : m_textures[texture.Id()];
+}
+
+void SdlRenderer::Forget(const Texture& texture) {
+    if (SharesAssetPixels(texture))
+        m_assetTextures.erase(texture.Name());
+    else
+        m_textures.erase(texture.Id());
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner,
+                                  float texelsPerPixel) {
+    auto& u = Entry(texture);
+    const bool known = std::any_of(u.owners.begin(), u.owners.end(),
+                                   [&](const std::weak_ptr<const Texture>& o) { return o.lock() == owner; });
+    if (!known) u.owners.push_back(owner);
+    const bool fit = m_fitTextures && texture.IsAssetImage() && texelsPerPixel > 0;
+    // Drawn a little larger than at its first upload (an animation overshooting its rest
+    // size), a halved texture is kept: only a quarter larger or more is it made finer.
+    constexpr float kRefineAt = 1.25f;
+    if (u.texture && u.version == texture.Version() &&
+        (!fit || Halvings(texture.Width(), texture.Height(), texelsPerPixel * kRefineAt) >= u.halvings)) {
+        if (m_releasePixels) texture.ReleaseUploadedPixels(); // another texture of its image uploaded it
+        return u.texture;
+    }
+    const int halvings = fit ? Halvings(texture.Width(), texture.Height(), texelsPerPixel) : 0;
+    const Image* source = &texture.GetImage();
+    Image halved;
+    for (int i = 0; i < halvings; ++i) source = &(halved = source->Halved());
+    const Image& img = *source;
     int w = img.Width(), h = img.Height();
     if (w <= 0 || h <= 0) return nullptr;
     if (u.texture) {
@@ -142,7 +184,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         u.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!u.texture) {
             Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
-            m_textures.erase(texture.Id());
+            Forget(texture);
             return nullptr;
         }
         SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
@@ -160,8 +202,8 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         SDL_UpdateTexture(u.texture, &rect, band.data(), w * 4);
     }
     u.version = texture.Version();
+    u.halvings = halvings;
     u.bytes = static_cast<size_t>(w) * h * 4;
-    u.owner = owner;
     if (m_releasePixels) texture.ReleaseUploadedPixels();
     return u.texture;
 }
@@ -169,18 +211,25 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
 size_t SdlRenderer::UploadedTextureBytes() const {
     size_t bytes = m_frame ? static_cast<size_t>(m_frameWidth) * m_frameHeight * 4 : 0;
     for (const auto& [id, u] : m_textures) bytes += u.bytes;
+    for (const auto& [path, u] : m_assetTextures) bytes += u.bytes;
     return bytes;
 }
 
 void SdlRenderer::DropUnused() {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second.owner.expired()) {
+    auto drop = [](auto& uploads) {
+        for (auto it = uploads.begin(); it != uploads.end();) {
+            auto& owners = it->second.owners;
+            std::erase_if(owners, [](const std::weak_ptr<const Texture>& o) { return o.expired(); });
+            if (!owners.empty()) {
+                ++it;
+                continue;
+            }
             SDL_DestroyTexture(it->second.texture);
-            it = m_textures.erase(it);
-        } else {
-            ++it;
+            it = uploads.erase(it);
         }
-    }
+    };
+    drop(m_textures);
+    drop(m_assetTextures);
 }
 
 PixelRect SdlRenderer::Changes(const RenderList& list, const Viewport& vp) {
@@ -246,7 +295,9 @@ void SdlRenderer::Paint(const RenderList& list, const Viewport& vp, const PixelR
     for (size_t c = 0; c < list.commands.size(); ++c) {
         const Mesh& mesh = list.commands[c].mesh;
         if (mesh.Empty() || !m_painted[c].bounds.Overlaps(area)) continue;
-        SDL_Texture* tex = mesh.texture ? Upload(*mesh.texture, mesh.texture) : nullptr;
+        // Texels per output pixel: the list's screen is scaled into the viewport.
+        const float texelsPerPixel = mesh.texelsPerPixel / std::max(sx, sy);
+        SDL_Texture* tex = mesh.texture ? Upload(*mesh.texture, mesh.texture, texelsPerPixel) : nullptr;
         if (mesh.texture && !tex) continue;
         m_vertices.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {

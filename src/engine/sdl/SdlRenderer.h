@@ -1,7 +1,8 @@
 #pragma once
 // Paints a render list with an SDL renderer: one SDL_RenderGeometry call per
 // mesh, textures uploaded on first use and again when their version changes,
-// dropped once nothing holds the texture. The list's screen is fitted into a
+// dropped once nothing holds the texture. Textures that show the same unedited
+// asset image share one upload. The list's screen is fitted into a
 // viewport of the renderer's output, clipped to it.
 //
 // A retained painter repaints only the area where draw commands changed since
@@ -10,6 +11,7 @@
 // that holds the frame and is copied to the back buffer.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
 
     // Clears the whole output to black, then the viewport to the list's clear colour, and paints.
     void Draw(const RenderList& list, const Viewport& viewport);
-    size_t UploadedTextureCount() const { return m_textures.size(); }
+    size_t UploadedTextureCount() const { return m_textures.size() + m_assetTextures.size(); }
     // Pixel bytes of the uploaded textures (four a pixel), the frame texture included.
     size_t UploadedTextureBytes() const;
     // The area repainted by the last Draw, in viewport pixels (all of it when immediate).
@@ -53,13 +55,19 @@ public:
     bool PaintsOnKeptBackBuffer() const { return m_probeStage == kKept; }
     // Asset images let go of their pixels once uploaded (see Texture::ReleaseUploadedPixels).
     void ReleasePixelsOnceUploaded(bool on) { m_releasePixels = on; }
+    // Large asset images drawn with two texels or more to a viewport pixel are uploaded
+    // halved, once or more: a small window draws them no sharper whole. Drawn larger
+    // later (a grown window, a zoom), they are uploaded again at the finer size.
+    void FitTexturesToViewport(bool on) { m_fitTextures = on; }
+    // How often an image of this size drawn at this many texels a pixel is halved.
+    static int Halvings(int width, int height, float texelsPerPixel);
 
 private:
     struct Painted {
         uint64_t signature = 0;
         PixelRect bounds;
     };
-    SDL_Texture* Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner);
+    SDL_Texture* Upload(const Texture& texture, const std::shared_ptr<const Texture>& owner, float texelsPerPixel);
     void DropUnused();
     // What the list would paint, command by command, and where the frame differs from the last one.
     PixelRect Changes(const RenderList& list, const Viewport& viewport);
@@ -74,12 +82,16 @@ private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        int halvings = 0;
         size_t bytes = 0;
-        std::weak_ptr<const Texture> owner;
+        std::vector<std::weak_ptr<const Texture>> owners; // one, or every texture sharing an asset image
     };
+    Uploaded& Entry(const Texture& texture);
+    void Forget(const Texture& texture);
     SDL_Renderer* m_renderer;
     Mode m_mode;
-    std::unordered_map<uint64_t, Uploaded> m_textures;
+    std::unordered_map<uint64_t, Uploaded> m_textures;            // by texture id
+    std::unordered_map<std::string, Uploaded> m_assetTextures; // unedited asset images, by path
     std::vector<SDL_Vertex> m_split;    // scratch for subdivided triangles
     std::vector<SDL_Vertex> m_vertices; // scratch for one mesh in output pixels
     std::vector<Painted> m_painted, m_previous;
@@ -89,6 +101,7 @@ private:
     PixelRect m_lastRepaint;
     bool m_keptBackBufferAllowed = false;
     bool m_releasePixels = false;
+    bool m_fitTextures = false;
     int m_probeStage = 0; // 0..2 while checking the back buffer, then kKept or kNotKept
     int m_outputWidth = 0, m_outputHeight = 0;
 };

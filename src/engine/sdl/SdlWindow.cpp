@@ -91,6 +91,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     m_painter->AllowKeptBackBuffer(SwapIsACopy(m_renderer));
     // The window's textures hold the pixels now; a screenshot reads the window back.
     m_painter->ReleasePixelsOnceUploaded(true);
+    m_painter->FitTexturesToViewport(true);
     // The window shows at once, in the letterbox colour, while the game builds its first
     // screen: a clear needs no shader, so a software GL stack compiles nothing for it.
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);

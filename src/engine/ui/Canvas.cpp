@@ -37,7 +37,7 @@ GroupState Apply(const SceneObject& o, GroupState state) {
     return state;
 }
 
-void Walk(SceneObject& o, int current, GroupState state, std::vector<CanvasDraw>& out) {
+void Walk(SceneObject& o, int current, GroupState state, const Rect& parentRect, std::vector<CanvasDraw>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
     if (auto* canvas = o.GetComponent<Canvas>()) {
         if (!canvas->Enabled()) return;
@@ -47,12 +47,12 @@ void Walk(SceneObject& o, int current, GroupState state, std::vector<CanvasDraw>
             current = static_cast<int>(out.size()) - 1;
         }
     }
-    if (auto* rt = o.GetComponent<RectTransform>()) rt->Layout();
+    const Rect inner = RectTransform::LayOut(o, parentRect);
     state = Apply(o, state);
     if (current >= 0 && o.GetComponent<Graphic>()) // remembered by the object: most have none
         for (auto& c : o.Components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out[current].items.push_back({g, state});
-    for (auto* child : o.Children()) Walk(*child, current, state, out);
+    for (auto* child : o.Children()) Walk(*child, current, state, inner, out);
 }
 
 } // namespace
@@ -108,7 +108,8 @@ GroupState GroupStateOf(const SceneObject& object) {
 
 std::vector<CanvasDraw> CollectCanvases(Scene& scene) {
     std::vector<CanvasDraw> out;
-    for (auto* root : std::vector<SceneObject*>(scene.Roots())) Walk(*root, -1, {}, out);
+    const Rect screen = RectTransform::ScreenRect();
+    for (auto* root : std::vector<SceneObject*>(scene.Roots())) Walk(*root, -1, {}, screen, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const CanvasDraw& a, const CanvasDraw& b) { return a.sortingOrder < b.sortingOrder; });
     return out;

@@ -49,34 +49,55 @@ Rect RectTransform::ParentRectOf(const SceneObject& object) {
     Rect r;
     if (RootCanvasRect(object, r)) return r;
     const SceneObject* parent = object.Parent();
-    if (!parent) {
-        Vec2 screen = ScreenSize();
-        return {0, 0, screen.x, screen.y};
-    }
+    if (!parent) return ScreenRect();
     if (auto* rt = parent->GetComponent<RectTransform>()) return rt->LocalRect();
     if (RootCanvasRect(*parent, r)) return r;
     return ParentRectOf(*parent);
 }
 
-Rect RectTransform::LocalRect() const {
-    Rect root;
-    if (RootCanvasRect(Object(), root)) return root;
-    Rect parent = ParentRectOf(Object());
+Rect RectTransform::ScreenRect() {
+    Vec2 screen = ScreenSize();
+    return {0, 0, screen.x, screen.y};
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
     Vec2 size = Mul(parent.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
     return {-size.x * m_pivot.x, -size.y * m_pivot.y, size.x, size.y};
 }
 
+Rect RectTransform::LocalRect() const {
+    Rect root;
+    if (RootCanvasRect(Object(), root)) return root;
+    return RectWithin(ParentRectOf(Object()));
+}
+
+Rect RectTransform::LayOut(SceneObject& object, const Rect& parentRect) {
+    auto* rt = Of(object);
+    Rect root;
+    if (RootCanvasRect(object, root)) {
+        if (rt) rt->Layout();
+        return root;
+    }
+    if (!rt) return parentRect;
+    rt->Place(parentRect);
+    return rt->RectWithin(parentRect);
+}
+
 void RectTransform::Layout() {
     SceneObject& o = Object();
-    Vec3 local = o.LocalPosition();
     Rect root;
     if (RootCanvasRect(o, root)) {
         m_written = {};
         m_hasWritten = true;
         return; // the canvas places its own object
     }
+    Place(ParentRectOf(o));
+}
+
+void RectTransform::Place(const Rect& parent) {
+    SceneObject& o = Object();
+    Vec3 local = o.LocalPosition();
     if (m_hasWritten && !(local.xy() == m_written)) m_anchoredPosition += local.xy() - m_written;
-    Rect parent = ParentRectOf(o);
     Vec2 anchorMid = m_anchorMin + Mul(m_anchorMax - m_anchorMin, m_pivot);
     Vec2 anchorPoint = parent.Min() + Mul(parent.Size(), anchorMid);
     m_written = anchorPoint + m_anchoredPosition;

@@ -40,16 +40,24 @@ public:
 
     // Writes the local position from the anchors (reading back outside moves first).
     void Layout();
+    // Lays out an object (if it has a rect transform) whose parent's rectangle is known,
+    // and returns the rectangle its children are laid out against: a walk down the
+    // hierarchy passes it on instead of climbing to the root for every object.
+    static Rect LayOut(SceneObject& object, const Rect& parentRect);
     // The rectangle children are laid out against: this one, or the screen for a
     // root canvas, or the parent's when there is no rect transform here.
     static Rect ParentRectOf(const SceneObject& object);
     static RectTransform* Of(SceneObject& object);
     static RectTransform& Ensure(SceneObject& object);
+    // The screen: what an object with no parent and no canvas is laid out against.
+    static Rect ScreenRect();
 
     void Awake() override { Layout(); }
     void VisitFields(FieldVisitor& fields) override;
 
 private:
+    void Place(const Rect& parent);
+    Rect RectWithin(const Rect& parent) const;
     Vec2 m_anchorMin{0.5f, 0.5f};
     Vec2 m_anchorMax{0.5f, 0.5f};
     Vec2 m_pivot{0.5f, 0.5f};

@@ -167,4 +167,110 @@ TEST_F(RetainedPaint, UploadedAssetPixelsAreReleasedAndComeBackWhenRead) {
     fs::remove_all(dir);
 }
 
+// A window that draws a large asset picture at two texels or more to a pixel uploads
+// it halved (painting what the halved picture paints), and the decoded copy leaves the
+// cache; drawn a little larger the texture stays as it is, a quarter larger or more it
+// is decoded and uploaded again at full size. Small asset images stay cached.
+TEST_F(RetainedPaint, ALargePictureDrawnSmallIsUploadedHalvedAndLeavesTheCache) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drawfix-halve-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::Image big(512, 256);
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < big.Width(); ++x)
+            big.SetPixel(x, y, {static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y), static_cast<uint8_t>((x ^ y) & 255), 255});
+    ASSERT_TRUE(big.SavePng((dir / "big.png").string()));
+    ASSERT_TRUE(engine::Image(8, 8, {10, 20, 30, 255}).SavePng((dir / "small.png").string()));
+    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
+    engine::Assets::SetRoots(dir.string(), "");
+    engine::Resources::Clear();
+    int decodes = 0;
+    engine::Resources::SetDecodeObserver([&](const std::string& path) { decodes += path == "big.png"; });
+    {
+        auto picture = engine::Texture::FromAsset("big.png");
+        auto small = engine::Texture::FromAsset("small.png");
+        ASSERT_TRUE(picture && small);
+        EXPECT_EQ(decodes, 1);
+        engine::RenderList list = Frame({20, 20});
+        list.commands[0].mesh.texture = small;
+        list.commands[1].mesh.texture = picture;
+        // The screen is painted at half size: 1.2 texels a screen pixel are 2.4 a viewport pixel.
+        for (auto& cmd : list.commands) cmd.mesh.texelsPerPixel = 1.2f;
+        engine::RenderList halvedList = list;
+        halvedList.commands[1].mesh.texture = std::make_shared<engine::Texture>(big.Halved());
+        const std::vector<uint32_t> expected = Whole(halvedList);
+
+        SdlRenderer window(renderer);
+        window.ReleasePixelsOnceUploaded(true);
+        window.FitTexturesToViewport(true);
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(Pixels(), expected);
+        const size_t halvedBytes = 256 * 128 * 4 + 8 * 8 * 4;
+        EXPECT_EQ(window.UploadedTextureBytes(), halvedBytes);
+        EXPECT_EQ(engine::Resources::CachedImage("big.png"), nullptr) << "the uploaded picture is not kept decoded";
+        EXPECT_NE(engine::Resources::CachedImage("small.png"), nullptr);
+
+        list.commands[1].mesh.texelsPerPixel = 1.0f; // drawn a fifth larger: kept
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureBytes(), halvedBytes);
+        EXPECT_EQ(decodes, 1);
+
+        list.commands[1].mesh.texelsPerPixel = 0.6f; // twice as large: uploaded again whole
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureBytes(), 512u * 256 * 4 + 8 * 8 * 4);
+        EXPECT_EQ(decodes, 2);
+        EXPECT_EQ(picture->Width(), 512) << "the texture keeps its size whatever was uploaded";
+    }
+    engine::Resources::SetDecodeObserver(nullptr);
+    engine::Resources::Clear();
+    engine::Assets::SetRoots(oldAuthored, oldGenerated);
+    fs::remove_all(dir);
+}
+
+// Textures of one asset file share one upload until one of them is edited; the upload
+// goes once no texture of the file is drawn any more.
+TEST_F(RetainedPaint, TexturesOfOneAssetShareAnUploadUntilEdited) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drawfix-share-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(engine::Image(16, 8, {10, 20, 30, 255}).SavePng((dir / "icon.png").string()));
+    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
+    engine::Assets::SetRoots(dir.string(), "");
+    engine::Resources::Clear();
+    {
+        auto first = engine::Texture::FromAsset("icon.png"), second = engine::Texture::FromAsset("icon.png");
+        ASSERT_TRUE(first && second);
+        engine::RenderList list = Frame({20, 20});
+        list.commands[0].mesh.texture = first;
+        list.commands[1].mesh.texture = second;
+        list.commands[2].mesh.texture = nullptr;
+        const std::vector<uint32_t> expected = Whole(list);
+        SdlRenderer window(renderer);
+        window.ReleasePixelsOnceUploaded(true);
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(Pixels(), expected);
+        EXPECT_EQ(window.UploadedTextureCount(), 1u);
+        EXPECT_EQ(window.UploadedTextureBytes(), 16u * 8 * 4);
+        EXPECT_TRUE(first->PixelsReleased() && second->PixelsReleased()) << "the second did not keep its copy either";
+
+        second->Edit().SetPixel(0, 0, {255, 0, 0, 255});
+        second->Apply();
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureCount(), 2u) << "the edited texture shows its own pixels";
+        EXPECT_EQ(Pixels(), Whole(list));
+
+        list.commands[1].mesh.texture = nullptr;
+        second.reset();
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureCount(), 1u);
+        list.commands[0].mesh.texture = nullptr;
+        first.reset();
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureCount(), 0u);
+    }
+    engine::Resources::Clear();
+    engine::Assets::SetRoots(oldAuthored, oldGenerated);
+    fs::remove_all(dir);
+}
+
 #endif
