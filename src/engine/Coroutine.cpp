@@ -54,7 +54,7 @@ Coroutine::AwaitResult Coroutine::FinalAwaiter::await_suspend(Handle h) noexcept
     if (p.threw) {
         // The awaiting routines do not go on as if it had succeeded: the whole chain ends.
         if (p.root) p.root->finished = true;
-        return std::noop_coroutine();
+        return HandOver(nullptr);
     }
     if (p.continuation) {
         if (p.root) p.root->leaf = Handle::from_address(p.continuation.address());

@@ -6,7 +6,7 @@
 set(DRAWFIX_WEB_TESTS ${CMAKE_SOURCE_DIR}/tests/web)
 set(DRAWFIX_WEB_OUT ${CMAKE_BINARY_DIR}/web-test)
 # The page is played against the generated data it was packed with.
-set(DRAWFIX_WEB_ARGS --web ${CMAKE_SOURCE_DIR}/build/web --generated ${CMAKE_SOURCE_DIR}/build/web-bundle/generated
+set(DRAWFIX_WEB_ARGS --web ${CMAKE_SOURCE_DIR}/build/web --generated ${CMAKE_SOURCE_DIR}/build/web-generated
     --assets ${CMAKE_SOURCE_DIR}/assets --out ${DRAWFIX_WEB_OUT})
 
 add_test(NAME web.serve COMMAND python3 ${DRAWFIX_WEB_TESTS}/test_serve.py)
