@@ -27,7 +27,8 @@ public:
     virtual void Present() = 0;
     // Writes the frame that just ran as a PNG; false (logged) when it cannot.
     virtual bool Capture(engine::Engine& engine, const std::string& path) = 0;
-    // With a window, waits until the next frame is due (the browser's page gets its thread back meanwhile).
+    // With a window, waits until the next frame is due. In the browser it only does the
+    // work owed before the wait; the frontend then hands the page its thread back.
     virtual void WaitUntil(std::chrono::steady_clock::time_point next) { std::this_thread::sleep_until(next); }
 };
 

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "app/Backend.h"
+#if __EMSCRIPTEN__
+#include "engine/web/Browser.h"
+#endif
 
 namespace {
 
@@ -36,7 +39,7 @@ void Frontend::Attach(engine::Engine& engine) { m_backend->Attach(engine); }
 
 bool Frontend::BeginFrame(engine::Engine& engine) { return m_backend->PumpEvents(engine); }
 
-void Frontend::EndFrame(engine::Engine& engine, long long frame) {
+void Frontend::EndFrame(engine::Engine& engine, long long frame) noexcept {
     m_lastFrame = frame;
     m_backend->Draw(engine);
     if (!m_options.screenshot.empty() && m_options.screenshotAtFrame == frame) {
@@ -59,6 +62,13 @@ void Frontend::EndFrame(engine::Engine& engine, long long frame) {
         auto now = steady_clock::now();
         if (m_nextFrame < now - period) m_nextFrame = now; // fell behind: do not race to catch up
         m_backend->WaitUntil(m_nextFrame);
+#if __EMSCRIPTEN__
+        // A direct call, as is every call from main down to here (they cannot throw): the
+        // page's unwinding of the loop at each yield crosses neither a virtual call nor
+        // a call that may throw, which runs through the page's script.
+        const duration<double> left = m_nextFrame - steady_clock::now();
+        engine::web::YieldFrame(left.count());
+#endif
     }
 }
 

@@ -26,7 +26,7 @@ public:
     bool BeginFrame(engine::Engine& engine);
     // Draws the frame that just ran (frame counts from 1), takes the screenshots
     // due, and with a window waits out the rest of the frame's time.
-    void EndFrame(engine::Engine& engine, long long frame);
+    void EndFrame(engine::Engine& engine, long long frame) noexcept;
     // Takes the last-frame screenshot if one is still due.
     void Finish(engine::Engine& engine);
     // The one screenshot asked for is written and nothing else limits the run.

@@ -86,7 +86,7 @@ int ListLevels(engine::Engine& engine) {
 
 } // namespace
 
-int RunGame(const Options& o) {
+int RunGame(const Options& o) noexcept {
     engine::Log::SetEcho(true);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
     if (!o.logFile.empty()) engine::Log::SetFile(o.logFile);

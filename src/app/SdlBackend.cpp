@@ -21,6 +21,7 @@ public:
         if (options.headless) return;
         m_window = std::make_unique<engine::sdl::SdlWindow>();
 #if __EMSCRIPTEN__
+        engine::web::PrepareSdl();
         const auto [pageWidth, pageHeight] = engine::web::PageSize();
         const bool opened = m_window->Open("Drawfix", pageWidth, pageHeight);
 #else
@@ -72,11 +73,9 @@ public:
     }
 
 #if __EMSCRIPTEN__
-    void WaitUntil(std::chrono::steady_clock::time_point next) override {
-        // What was saved this frame goes to the browser's storage; the page gets the thread back.
+    void WaitUntil(std::chrono::steady_clock::time_point) override {
+        // What was saved this frame goes to the browser's storage before the page gets the thread back.
         engine::web::FlushStorageIfChanged(m_dataDir);
-        const std::chrono::duration<double> left = next - std::chrono::steady_clock::now();
-        engine::web::YieldFrame(left.count());
     }
 #endif
 

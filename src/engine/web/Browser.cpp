@@ -1,6 +1,7 @@
 #include "engine/web/Browser.h"
 
-#include <emscripten.h>
+#include <emscripten/em_js.h>
+#include <emscripten/em_macros.h>
 #include <spawn.h>
 
 #include <cerrno>
@@ -10,7 +11,14 @@
 #include <filesystem>
 #include <map>
 
+#include <SDL.h>
+
 #include "engine/Log.h"
+
+// The yield cannot throw; declared so here (not through <emscripten.h>), the call to it
+// is a plain one, which the page's unwinding of the loop needs: a call that may throw
+// runs through the page's script, which the unwinding cannot cross.
+extern "C" void emscripten_sleep(unsigned int ms) noexcept;
 
 namespace engine::web {
 namespace {
@@ -70,7 +78,9 @@ std::map<std::string, std::pair<uintmax_t, long long>> Snapshot(const std::strin
 
 } // namespace
 
-void YieldFrame(double seconds) {
+void PrepareSdl() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
+
+void YieldFrame(double seconds) noexcept {
     emscripten_sleep(static_cast<unsigned>(std::clamp(std::lround(seconds * 1000.0), 0L, 1000L)));
 }
 

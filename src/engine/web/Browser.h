@@ -10,9 +10,13 @@
 
 namespace engine::web {
 
+// Before SDL starts: the game's loop alone yields to the page (SDL would yield inside
+// its buffer swap too, through calls the page's unwinding cannot cross).
+void PrepareSdl();
+
 // Hands the thread back to the browser for about `seconds` (it draws, delivers
 // input and runs timers meanwhile); the game's loop then goes on where it was.
-void YieldFrame(double seconds);
+void YieldFrame(double seconds) noexcept;
 
 // Copies the saved data's folder into the browser's persistent storage when a file
 // in it changed since the last copy; a copy under way is followed by one more.
