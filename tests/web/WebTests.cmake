@@ -1,6 +1,6 @@
 # The browser version's tests. web.build makes the page with scripts/web/build.sh and
-# fails with the reason when that cannot be done on this machine; web.play and web.kill
-# then play it in headless Chromium from a server on loopback (they are not run, and
+# fails with the reason when that cannot be done on this machine; web.play, web.kill and
+# web.ondemand then play it in headless Chromium from a server on loopback (they are not run, and
 # the run fails, when the build failed). web.serve and web.harness.* need no browser
 # build: the static server, and the harness against a stand-in page.
 set(DRAWFIX_WEB_TESTS ${CMAKE_SOURCE_DIR}/tests/web)
@@ -10,6 +10,8 @@ set(DRAWFIX_WEB_ARGS --web ${CMAKE_SOURCE_DIR}/build/web --generated ${CMAKE_SOU
     --assets ${CMAKE_SOURCE_DIR}/assets --out ${DRAWFIX_WEB_OUT})
 
 add_test(NAME web.serve COMMAND python3 ${DRAWFIX_WEB_TESTS}/test_serve.py)
+# The cut-down fallback font runs Debian's font tools, under Debian's Python.
+add_test(NAME web.fontsubset COMMAND /usr/bin/python3 ${DRAWFIX_WEB_TESTS}/test_font_subset.py)
 set(DRAWFIX_WEB_FIXTURE_ARGS --fixture --generated ${CMAKE_BINARY_DIR}/generated --assets ${CMAKE_SOURCE_DIR}/assets
     --out ${DRAWFIX_WEB_OUT}/harness)
 add_test(NAME web.harness.play COMMAND python3 ${DRAWFIX_WEB_TESTS}/play.py ${DRAWFIX_WEB_FIXTURE_ARGS})
@@ -20,5 +22,5 @@ add_test(NAME web.play COMMAND python3 ${DRAWFIX_WEB_TESTS}/play.py ${DRAWFIX_WE
 add_test(NAME web.kill COMMAND python3 ${DRAWFIX_WEB_TESTS}/kill.py --kills 5 ${DRAWFIX_WEB_ARGS})
 add_test(NAME web.ondemand COMMAND python3 ${DRAWFIX_WEB_TESTS}/ondemand.py ${DRAWFIX_WEB_ARGS})
 set_tests_properties(web.play web.kill web.ondemand PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 900)
-set_tests_properties(web.serve web.harness.play web.harness.kill web.play web.kill web.ondemand PROPERTIES
+set_tests_properties(web.serve web.fontsubset web.harness.play web.harness.kill web.play web.kill web.ondemand PROPERTIES
   ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
