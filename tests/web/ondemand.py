@@ -130,6 +130,10 @@ def main():
         for name in ("level.json", "piece.png", "mask.png"):
             if not exists(page, f"{level_dir(keys[2])}/{name}"):
                 raise BrowserError(f"level 3's {name} was not fetched with the rest of its folder")
+        # How long a file fetched beside the page took, request to last byte (a figure, not a limit).
+        figures["fetch_ms"] = page.evaluate(
+            "performance.getEntriesByType('resource').filter(e => e.name.includes('/files/'))"
+            ".map(e => Math.round(e.duration)).sort((a, b) => a - b)")
         figures["fetched_after_start"] = sorted(p for p in page.downloaded_paths() if p.startswith("/files/"))
         if page.errors:
             raise BrowserError(f"the page threw: {page.errors[:3]}")
