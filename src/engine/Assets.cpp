@@ -84,6 +84,11 @@ void Assets::WhenFolderReady(const std::string& relativeFolder, std::function<vo
     fetchFolders(folders, std::move(ready));
 }
 
+void Assets::PrefetchFolderOf(const std::string& relative) {
+    const auto slash = relative.rfind('/');
+    if (slash != std::string::npos && TheRemote().fetchFolders) WhenFolderReady(relative.substr(0, slash), [] {});
+}
+
 std::optional<std::string> Assets::ReadText(const std::string& relative, std::string* error) {
     auto path = Resolve(relative);
     if (!path) {

@@ -45,6 +45,8 @@ public:
     // Calls ready once the fetchable files of the asset folder are here: at once on the
     // desktop, after their fetch (which may have failed) in the page.
     static void WhenFolderReady(const std::string& relativeFolder, std::function<void()> ready);
+    // Starts fetching the files of the asset's folder without waiting for them.
+    static void PrefetchFolderOf(const std::string& relative);
 };
 
 // Whether the JSON text nests arrays and objects no deeper than maxDepth.

@@ -225,9 +225,19 @@ class Page:
         with self.lock:
             self.events.clear()
             self.console.clear()
+        # The old document is marked: until it is gone, a look at the page would read it.
+        self.evaluate("window.__drawfixOldDocument = true")
         started = time.monotonic()
         self.send("Page.reload", {"ignoreCache": False})
-        return started
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            try:
+                if not self.evaluate("window.__drawfixOldDocument === true", timeout=5):
+                    return started
+            except BrowserError:
+                pass  # between the documents
+            time.sleep(0.02)
+        raise BrowserError("the reload did not replace the page within 30 s")
 
     def wait_event(self, name, after=0, timeout=30, where=None):
         """The first trace event named name at index >= after (and matching where); its index."""
