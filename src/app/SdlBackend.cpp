@@ -42,12 +42,13 @@ public:
         engine::sdl::InstallTextRasterizer();
         if (!m_window) return;
 #if __EMSCRIPTEN__
-        // In the page SDL's audio start fails for now: the game plays silent there.
-        engine.SetPlatform(std::make_unique<engine::web::BrowserPlatform>(m_window.get()));
+        engine.SetPlatform(std::make_unique<engine::web::BrowserPlatform>(
+            [window = m_window.get()] { return window->GameSize(); }));
 #else
         engine.SetPlatform(std::make_unique<engine::sdl::SdlPlatform>(m_window.get()));
-        engine::sdl::InstallAudio(engine.Audio());
 #endif
+        // In the page the sound starts on the first touch (the page's script resumes it).
+        engine::sdl::InstallAudio(engine.Audio());
     }
 
     bool PumpEvents(engine::Engine& engine) override { return !m_window || m_window->PumpEvents(engine); }

@@ -22,6 +22,10 @@ constexpr const char* kSettingsAsset = "config/TalloSettings.json";
 constexpr const char* kAnalyticsFile = "tallo_analytics.jsonl";
 constexpr const char* kCacheFile = "tallo_remote_switches.json";
 constexpr const char* kPlayerFile = "tallo_player.json";
+#if __EMSCRIPTEN__
+// In the browser, settings naming no address take the switches from beside the page.
+constexpr const char* kPageSwitches = "switches.json";
+#endif
 constexpr size_t kMaxEventName = 64;
 constexpr size_t kMaxEventParam = 8 * 1024;
 
@@ -94,6 +98,9 @@ TalloSdkSettings ReadSettings(const TalloSettings& host) {
 
 void StartSession(SdkState& s) {
     s.settings = ReadSettings(s.host);
+#if __EMSCRIPTEN__
+    if (s.settings.remoteUrl.empty()) s.settings.remoteUrl = kPageSwitches;
+#endif
     CheckTalloKeys(s.config);
     s.playerPath = InDataDir(s, kPlayerFile);
     s.player = TalloPlayerRecord::Load(s.playerPath);

@@ -19,7 +19,7 @@ add_test(NAME web.harness.kill COMMAND python3 ${DRAWFIX_WEB_TESTS}/kill.py ${DR
 add_test(NAME web.build COMMAND bash ${DRAWFIX_WEB_TESTS}/build-web.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(web.build PROPERTIES FIXTURES_SETUP drawfix_web TIMEOUT 3600)
 add_test(NAME web.play COMMAND python3 ${DRAWFIX_WEB_TESTS}/play.py ${DRAWFIX_WEB_ARGS})
-add_test(NAME web.kill COMMAND python3 ${DRAWFIX_WEB_TESTS}/kill.py --kills 5 ${DRAWFIX_WEB_ARGS})
+add_test(NAME web.kill COMMAND python3 ${DRAWFIX_WEB_TESTS}/kill.py --kills 20 ${DRAWFIX_WEB_ARGS})
 add_test(NAME web.ondemand COMMAND python3 ${DRAWFIX_WEB_TESTS}/ondemand.py ${DRAWFIX_WEB_ARGS})
 set_tests_properties(web.play web.kill web.ondemand PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 900)
 set_tests_properties(web.serve web.fontsubset web.harness.play web.harness.kill web.play web.kill web.ondemand PROPERTIES

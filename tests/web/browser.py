@@ -177,6 +177,7 @@ class Page:
         self.errors = []
         self.encoded_bytes = {}  # requestId -> bytes on the wire
         self.urls = {}
+        self.loader = None  # the main frame's current document
         browser.listeners.append((session, self.on_event))
         self.send("Page.enable")
         self.send("Runtime.enable")
@@ -203,6 +204,8 @@ class Page:
             elif method == "Runtime.exceptionThrown":
                 details = params.get("exceptionDetails", {})
                 self.errors.append(details.get("exception", {}).get("description") or details.get("text"))
+            elif method == "Page.frameNavigated" and not params["frame"].get("parentId"):
+                self.loader = params["frame"].get("loaderId")
             elif method == "Network.requestWillBeSent":
                 self.urls[params["requestId"]] = params["request"]["url"]
             elif method == "Network.loadingFinished":
@@ -221,23 +224,23 @@ class Page:
             raise BrowserError(f"{url}: {result['errorText']}")
         return started
 
-    def reload(self):
+    def reload(self, timeout=30):
+        """Returns once the new document replaced the old one: what is asked of the page
+        after that is answered by the reloaded page, not the one it replaces."""
         with self.lock:
             self.events.clear()
             self.console.clear()
-        # The old document is marked: until it is gone, a look at the page would read it.
-        self.evaluate("window.__drawfixOldDocument = true")
+            old = self.loader
         started = time.monotonic()
         self.send("Page.reload", {"ignoreCache": False})
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            try:
-                if not self.evaluate("window.__drawfixOldDocument === true", timeout=5):
-                    return started
-            except BrowserError:
-                pass  # between the documents
-            time.sleep(0.02)
-        raise BrowserError("the reload did not replace the page within 30 s")
+        deadline = started + timeout
+        with self.lock:
+            while self.loader == old:
+                left = deadline - time.monotonic()
+                if left <= 0 or self.browser.closed:
+                    raise BrowserError(f"the page was not replaced within {timeout} s of the reload")
+                self.lock.wait(min(left, 0.2))
+        return started
 
     def wait_event(self, name, after=0, timeout=30, where=None):
         """The first trace event named name at index >= after (and matching where); its index."""

@@ -71,6 +71,36 @@ PROBE_SCRIPT = """(() => {
       check();
     }
   };
+  // What the player hears and feels: the loudest sample the page's audio nodes wrote
+  // and its audio context's state, and the vibration calls.
+  const sound = window.__drawfixSound = {peak: 0, blocks: 0, state: "none", vibrations: 0};
+  if (window.AudioContext) {
+    const createProcessor = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function () {
+      const node = createProcessor.apply(this, arguments), context = this;
+      let handler = null;
+      Object.defineProperty(node, "onaudioprocess", {
+        get: () => handler,
+        set: (h) => {
+          handler = h;
+          node.addEventListener("audioprocess", (e) => {
+            sound.blocks++;
+            sound.state = context.state;
+            for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+              const data = e.outputBuffer.getChannelData(c);
+              for (let i = 0; i < data.length; i++) sound.peak = Math.max(sound.peak, Math.abs(data[i]));
+            }
+          });
+        },
+      });
+      node.addEventListener("audioprocess", (e) => handler && handler.call(node, e));
+      return node;
+    };
+  }
+  if (typeof navigator.vibrate === "function") {
+    const vibrate = navigator.vibrate.bind(navigator);
+    navigator.vibrate = (pattern) => { sound.vibrations++; return vibrate(pattern); };
+  }
   const frame = window.requestAnimationFrame.bind(window), timer = window.setTimeout.bind(window);
   window.requestAnimationFrame = callback => frame(timed(callback));
   window.setTimeout = (callback, ...rest) => timer(typeof callback === "function" ? timed(callback) : callback, ...rest);

@@ -2,10 +2,13 @@
 """The browser process killed during play (SIGKILL of Chromium) and started again on
 the same profile folder, KILLS times. The kills take turns among moments: while the page
 loads, while the first level loads (just after Play), mid-stroke, a frame or two after a
-good line, and on the win screen. Every start must resume at a level no earlier than
-the last won level the page outlived by a frame, and no later than the last good line
-plus one; each level's hint path must still be judged good; the page may report no
-error. Prints the kills by moment and the levels won.
+good line, and on the win screen. A won level is acknowledged once the page outlived
+its good line by a frame and the page's copy to the browser's storage is not running at
+the kill (the browser's storage is written asynchronously: a kill while that copy runs
+may keep the level or not). Every start must resume at a level no earlier than the last
+acknowledged one, and no later than the last good line plus one; each level's hint
+path must still be judged good; the page may report no error. Prints the kills by
+moment, how many came while a copy ran, and the levels won.
     tests/web/kill.py [--kills N] [--web build/web] [--generated build/test/generated]"""
 import json
 import os
@@ -33,7 +36,8 @@ def main():
     folder = common.served_folder(args, work)
     server = Server(folder, os.path.join(work, "server.log"))
     profile = os.path.join(work, "profile")
-    won = -1  # the last level won and acknowledged: its good line outlived by a frame
+    won = -1  # the last level won and acknowledged: its good line outlived by a frame, its copy done
+    copying = 0  # kills after a good line that came while the copy to the storage still ran
     flush_at_kill = "unknown"  # the page's copy to its storage when the last won level was killed
     judged = -1  # the last level with a good line reported at all
     killed = {m: 0 for m in MOMENTS}
@@ -103,8 +107,12 @@ def main():
                         page.next_frames(rng.randint(1, 3))
                     else:
                         time.sleep(rng.uniform(0.5, 2.0))
-                    won = max(won, level["level"])
-                    flush_at_kill = page.evaluate(FLUSH_STATE)
+                    state = page.evaluate(FLUSH_STATE)
+                    if state == "still running":
+                        copying += 1
+                    else:  # "finished", or "unknown": a page without the copy must keep it all the same
+                        won = max(won, level["level"])
+                        flush_at_kill = state
             browser.kill()
             browser = None
             killed[moment] += 1
@@ -113,6 +121,7 @@ def main():
             browser.kill()
         server.close()
     print("web kill ok: " + json.dumps({"kills": args.kills, "by_moment": killed, "levels_won": won + 1,
+                                         "kills_while_copying": copying,
                                          "started_at": started_at}))
     shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -97,6 +97,14 @@ def main():
         figures.update(spread("frame_ms", [(b[1] - a[1]) / (b[0] - a[0]) for a, b in zip(steps, steps[1:])]))
         time.sleep(1.5)  # the win screen comes up
         page.screenshot(shots["win"])
+        # The taps started the sound, the game's mixer filled the buffers, a good line pulsed.
+        sound = page.evaluate("window.__drawfixSound")
+        figures.update(sound_peak=round(sound["peak"], 3), sound_blocks=sound["blocks"], vibrations=sound["vibrations"])
+        if not args.fixture:
+            if sound["state"] != "running" or sound["peak"] <= 0:
+                raise BrowserError(f"the page played no sound after the taps and the stroke: {sound}")
+            if page.evaluate("typeof navigator.vibrate === 'function'") and sound["vibrations"] < 1:
+                raise BrowserError("a good line drawn by touch made no vibration call")
 
         page.reload()
         figures["play_shown_after_reload_s"] = round(player.wait_seen("play_shown"), 3)

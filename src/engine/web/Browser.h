@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/sdl/SdlWindow.h"
+#include "engine/Engine.h"
 
 namespace engine::web {
 
@@ -36,15 +36,16 @@ std::string BrowserLanguage();
 // vibration call where the browser has one.
 class BrowserPlatform : public Platform {
 public:
-    explicit BrowserPlatform(const sdl::SdlWindow* window) : m_window(window) {}
-    Vec2 ScreenSize() const override { return m_window ? m_window->GameSize() : Platform::ScreenSize(); }
+    // screenSize: the game's area in the window, in pixels.
+    explicit BrowserPlatform(std::function<Vec2()> screenSize) : m_screenSize(std::move(screenSize)) {}
+    Vec2 ScreenSize() const override { return m_screenSize ? m_screenSize() : Platform::ScreenSize(); }
     std::string SystemLanguage() const override;
     bool OpenUrl(const std::string& url) override;
     void HapticPulse() override;
     bool HasHaptics() const override;
 
 private:
-    const sdl::SdlWindow* m_window;
+    std::function<Vec2()> m_screenSize;
 };
 
 } // namespace engine::web
