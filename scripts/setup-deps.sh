@@ -9,7 +9,7 @@ packages=(
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev llvm sqlite3
   xvfb xdotool jq
-  python3 chromium
+  python3 python3-fonttools chromium
 )
 missing=()
 for p in "${packages[@]}"; do

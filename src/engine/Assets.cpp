@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 std::string g_authored = "assets";
 std::string g_generated;
+
+// A function-local static: the page's store installs itself while statics start.
+Assets::RemoteFiles& TheRemote() {
+    static Assets::RemoteFiles remote;
+    return remote;
+}
 } // namespace
 
 void Assets::SetRoots(std::string authored, std::string generated) {
@@ -54,7 +60,33 @@ std::optional<std::string> Assets::Resolve(const std::string& relative) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p.string();
     }
+    if (const auto& fetchNow = TheRemote().fetchNow) {
+        for (const auto* root : {&g_generated, &g_authored}) {
+            if (root->empty()) continue;
+            const std::string p = (fs::path(*root) / relative).string();
+            if (fetchNow(p)) return p;
+        }
+    }
     return std::nullopt;
+}
+
+void Assets::SetRemoteFiles(RemoteFiles remote) { TheRemote() = std::move(remote); }
+
+void Assets::WhenFolderReady(const std::string& relativeFolder, std::function<void()> ready) {
+    const auto& fetchFolders = TheRemote().fetchFolders;
+    if (!fetchFolders || !IsSafeRelative(relativeFolder)) {
+        ready();
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const auto* root : {&g_generated, &g_authored})
+        if (!root->empty()) folders.push_back((fs::path(*root) / relativeFolder).string());
+    fetchFolders(folders, std::move(ready));
+}
+
+void Assets::PrefetchFolderOf(const std::string& relative) {
+    const auto slash = relative.rfind('/');
+    if (slash != std::string::npos && TheRemote().fetchFolders) WhenFolderReady(relative.substr(0, slash), [] {});
 }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative, std::string* error) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +32,21 @@ public:
     static std::optional<std::string> ReadText(const std::string& relative, std::string* error = nullptr);
     // Parses a JSON asset; on failure logs an error naming the file and returns nothing.
     static std::optional<Json> ReadJson(const std::string& relative);
+
+    // Files that are not on the disk yet but can be fetched (the browser's page keeps
+    // most levels beside it): fetchNow gets one full path before Resolve gives up on it,
+    // waiting; fetchFolders gets every such file in the full folders and then calls ready
+    // (later, on the main thread), without waiting. Neither is set on the desktop.
+    struct RemoteFiles {
+        std::function<bool(const std::string& path)> fetchNow;
+        std::function<void(const std::vector<std::string>& folders, std::function<void()> ready)> fetchFolders;
+    };
+    static void SetRemoteFiles(RemoteFiles remote);
+    // Calls ready once the fetchable files of the asset folder are here: at once on the
+    // desktop, after their fetch (which may have failed) in the page.
+    static void WhenFolderReady(const std::string& relativeFolder, std::function<void()> ready);
+    // Starts fetching the files of the asset's folder without waiting for them.
+    static void PrefetchFolderOf(const std::string& relative);
 };
 
 // Whether the JSON text nests arrays and objects no deeper than maxDepth.

@@ -101,50 +101,55 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
         std::vector<std::string> limitErrors; // logged on the main thread
     };
     auto result = std::make_shared<Result>();
-    Engine::Get().RunAsync(
-        [assetPath, result] {
-            std::string error;
-            auto text = Assets::ReadText(assetPath, &error);
-            if (!text) {
-                result->error = "template '" + assetPath + "' " + error;
+    auto decode = [assetPath, result] {
+        std::string error;
+        auto text = Assets::ReadText(assetPath, &error);
+        if (!text) {
+            result->error = "template '" + assetPath + "' " + error;
+            return;
+        }
+        if (!JsonNestingWithin(*text, kMaxAssetNesting)) {
+            result->error = "template '" + assetPath + "' nests deeper than " + std::to_string(kMaxAssetNesting) +
+                            " levels";
+            return;
+        }
+        auto json = Json::parse(*text, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            result->error = "template '" + assetPath + "' is not a JSON object";
+            return;
+        }
+        result->limitErrors = CheckTemplateLimits(json, assetPath);
+        auto slash = assetPath.rfind('/');
+        auto base = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
+        std::vector<std::string> images;
+        CollectImages(json, base, images);
+        std::sort(images.begin(), images.end());
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+        for (const auto& path : images) {
+            if (CachedImage(path)) continue;
+            std::string imageError;
+            auto img = Decode(path, imageError);
+            if (!img) {
+                result->error = "template '" + assetPath + "': " + imageError;
                 return;
             }
-            if (!JsonNestingWithin(*text, kMaxAssetNesting)) {
-                result->error = "template '" + assetPath + "' nests deeper than " + std::to_string(kMaxAssetNesting) +
-                                " levels";
-                return;
-            }
-            auto json = Json::parse(*text, nullptr, false);
-            if (json.is_discarded() || !json.is_object()) {
-                result->error = "template '" + assetPath + "' is not a JSON object";
-                return;
-            }
-            result->limitErrors = CheckTemplateLimits(json, assetPath);
-            auto slash = assetPath.rfind('/');
-            auto base = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
-            std::vector<std::string> images;
-            CollectImages(json, base, images);
-            std::sort(images.begin(), images.end());
-            images.erase(std::unique(images.begin(), images.end()), images.end());
-            for (const auto& path : images) {
-                if (CachedImage(path)) continue;
-                std::string imageError;
-                auto img = Decode(path, imageError);
-                if (!img) {
-                    result->error = "template '" + assetPath + "': " + imageError;
-                    return;
-                }
-                result->images.emplace_back(path, std::move(img));
-            }
-            result->tmpl = Template::FromJson(std::move(json), base);
-        },
-        [op, result] {
-            for (auto& [path, img] : result->images) Store(path, std::move(img));
-            op->result = result->tmpl;
-            for (const auto& error : result->limitErrors) Log::Error(error);
-            if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
-            op->Complete(result->error.empty(), result->error);
-        });
+            result->images.emplace_back(path, std::move(img));
+        }
+        result->tmpl = Template::FromJson(std::move(json), base);
+    };
+    auto finish = [op, result] {
+        for (auto& [path, img] : result->images) Store(path, std::move(img));
+        op->result = result->tmpl;
+        for (const auto& error : result->limitErrors) Log::Error(error);
+        if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
+        op->Complete(result->error.empty(), result->error);
+    };
+    // A level the page keeps beside it is fetched first, while frames go on.
+    const auto slash = assetPath.rfind('/');
+    Assets::WhenFolderReady(slash == std::string::npos ? std::string() : assetPath.substr(0, slash),
+                            [decode = std::move(decode), finish = std::move(finish)]() mutable {
+                                Engine::Get().RunAsync(std::move(decode), std::move(finish));
+                            });
     return op;
 }
 

@@ -45,3 +45,92 @@ TEST(Resources, AsyncImageLoadsDecodeOnTheWorker) {
     engine::Assets::SetRoots(oldAuthored, oldGenerated);
     fs::remove_all(dir);
 }
+
+// Files that are fetched (the browser's page keeps levels beside it): a template load
+// asks for its folder under both roots and decodes only once the fetch is over; a file
+// the fetch did not bring fails the load naming it; a single read asks for the file
+// under each root in turn and finds what the fetch wrote.
+TEST(Resources, TemplateLoadWaitsForItsFolderToBeFetched) {
+    auto dir = fs::temp_directory_path() / ("drawfix-fetched-" + std::to_string(::getpid()));
+    const fs::path authored = dir / "authored", generated = dir / "generated";
+    fs::create_directories(authored);
+    fs::create_directories(generated);
+    std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
+    engine::Assets::SetRoots(authored.string(), generated.string());
+    engine::Resources::Clear();
+
+    std::vector<std::vector<std::string>> askedFolders;
+    std::vector<std::string> askedNow;
+    std::vector<std::function<void()>> waiting;
+    engine::Assets::SetRemoteFiles({[&](const std::string& path) {
+                                        askedNow.push_back(path);
+                                        if (fs::path(path).filename() != "late.json") return false;
+                                        return engine::WriteFileAtomic(path, "{}");
+                                    },
+                                    [&](const std::vector<std::string>& folders, std::function<void()> ready) {
+                                        askedFolders.push_back(folders);
+                                        waiting.push_back(std::move(ready));
+                                    }});
+    std::vector<std::string> decoded;
+    engine::Resources::SetDecodeObserver([&](const std::string& path) { decoded.push_back(path); });
+    const auto fetch = [&](const std::string& key, bool withPicture) {
+        fs::create_directories(generated / "levels" / key);
+        engine::WriteFileAtomic((generated / "levels" / key / "level.json").string(),
+                                R"({"name": "x", "components": [{"type": "SpriteRenderer", "m_image": "pic.png"}]})");
+        if (withPicture) engine::Image(4, 4, {9, 9, 9, 255}).SavePng((generated / "levels" / key / "pic.png").string());
+    };
+    {
+        engine::Engine engine;
+        const struct {
+            const char* key;
+            bool withPicture;
+            engine::AsyncOperation::Status status;
+        } cases[] = {{"a", true, engine::AsyncOperation::Status::Succeeded},
+                     {"b", false, engine::AsyncOperation::Status::Failed}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            const std::string folder = std::string("levels/") + c.key;
+            askedFolders.clear();
+            waiting.clear();
+            decoded.clear();
+            auto op = engine::Resources::LoadTemplateAsync(folder + "/level.json");
+            ASSERT_EQ(waiting.size(), 1u);
+            EXPECT_EQ(askedFolders[0], (std::vector<std::string>{(generated / folder).string(), (authored / folder).string()}));
+            engine.DrainWorker();
+            engine.StepVirtual();
+            EXPECT_FALSE(op->IsDone());
+            EXPECT_TRUE(decoded.empty()); // nothing is read before the fetch is over
+
+            fetch(c.key, c.withPicture);
+            askedNow.clear();
+            waiting[0]();
+            engine.DrainWorker();
+            engine.StepVirtual();
+            ASSERT_TRUE(op->IsDone());
+            EXPECT_EQ(op->GetStatus(), c.status);
+            if (c.withPicture) {
+                ASSERT_TRUE(op->result);
+                EXPECT_TRUE(engine::Resources::CachedImage(folder + "/pic.png"));
+                EXPECT_TRUE(askedNow.empty()); // all of it was there
+            } else {
+                EXPECT_NE(op->Error().find(folder + "/pic.png"), std::string::npos) << op->Error();
+                EXPECT_EQ(askedNow, (std::vector<std::string>{(generated / folder / "pic.png").string(),
+                                                              (authored / folder / "pic.png").string()}));
+            }
+        }
+    }
+    // Only the authored root has the folder: the write under the generated one fails.
+    askedNow.clear();
+    fs::create_directories(authored / "config");
+    EXPECT_EQ(engine::Assets::Resolve("config/late.json"), (authored / "config/late.json").string());
+    EXPECT_EQ(askedNow, (std::vector<std::string>{(generated / "config/late.json").string(),
+                                                  (authored / "config/late.json").string()}));
+    askedNow.clear();
+    EXPECT_FALSE(engine::Assets::Resolve("../late.json"));
+    EXPECT_TRUE(askedNow.empty()); // a path that may not be read is never fetched
+    engine::Resources::SetDecodeObserver(nullptr);
+    engine::Assets::SetRemoteFiles({});
+    engine::Resources::Clear();
+    engine::Assets::SetRoots(oldAuthored, oldGenerated);
+    fs::remove_all(dir);
+}

@@ -1,15 +1,17 @@
 # The browser version's tests. web.build makes the page with scripts/web/build.sh and
-# fails with the reason when that cannot be done on this machine; web.play and web.kill
-# then play it in headless Chromium from a server on loopback (they are not run, and
+# fails with the reason when that cannot be done on this machine; web.play, web.kill and
+# web.ondemand then play it in headless Chromium from a server on loopback (they are not run, and
 # the run fails, when the build failed). web.serve and web.harness.* need no browser
 # build: the static server, and the harness against a stand-in page.
 set(DRAWFIX_WEB_TESTS ${CMAKE_SOURCE_DIR}/tests/web)
 set(DRAWFIX_WEB_OUT ${CMAKE_BINARY_DIR}/web-test)
 # The page is played against the generated data it was packed with.
-set(DRAWFIX_WEB_ARGS --web ${CMAKE_SOURCE_DIR}/build/web --generated ${CMAKE_SOURCE_DIR}/build/web-bundle/generated
+set(DRAWFIX_WEB_ARGS --web ${CMAKE_SOURCE_DIR}/build/web --generated ${CMAKE_SOURCE_DIR}/build/web-generated
     --assets ${CMAKE_SOURCE_DIR}/assets --out ${DRAWFIX_WEB_OUT})
 
 add_test(NAME web.serve COMMAND python3 ${DRAWFIX_WEB_TESTS}/test_serve.py)
+# The cut-down fallback font runs Debian's font tools, under Debian's Python.
+add_test(NAME web.fontsubset COMMAND /usr/bin/python3 ${DRAWFIX_WEB_TESTS}/test_font_subset.py)
 set(DRAWFIX_WEB_FIXTURE_ARGS --fixture --generated ${CMAKE_BINARY_DIR}/generated --assets ${CMAKE_SOURCE_DIR}/assets
     --out ${DRAWFIX_WEB_OUT}/harness)
 add_test(NAME web.harness.play COMMAND python3 ${DRAWFIX_WEB_TESTS}/play.py ${DRAWFIX_WEB_FIXTURE_ARGS})
@@ -18,6 +20,7 @@ add_test(NAME web.build COMMAND bash ${DRAWFIX_WEB_TESTS}/build-web.sh ${CMAKE_S
 set_tests_properties(web.build PROPERTIES FIXTURES_SETUP drawfix_web TIMEOUT 3600)
 add_test(NAME web.play COMMAND python3 ${DRAWFIX_WEB_TESTS}/play.py ${DRAWFIX_WEB_ARGS})
 add_test(NAME web.kill COMMAND python3 ${DRAWFIX_WEB_TESTS}/kill.py --kills 20 ${DRAWFIX_WEB_ARGS})
-set_tests_properties(web.play web.kill PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 900)
-set_tests_properties(web.serve web.harness.play web.harness.kill web.play web.kill PROPERTIES
+add_test(NAME web.ondemand COMMAND python3 ${DRAWFIX_WEB_TESTS}/ondemand.py ${DRAWFIX_WEB_ARGS})
+set_tests_properties(web.play web.kill web.ondemand PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 900)
+set_tests_properties(web.serve web.fontsubset web.harness.play web.harness.kill web.play web.kill web.ondemand PROPERTIES
   ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

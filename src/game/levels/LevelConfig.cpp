@@ -35,6 +35,8 @@ LoadHandle RemoteLevelConfig::LoadPrefab() {
     return loadedPrefab;
 }
 
+std::string RemoteLevelConfig::TemplatePath() const { return Addressables::PathOf(m_objectPrefab).value_or(""); }
+
 void RemoteLevelConfig::Inspect(engine::AsyncOperation& handle) {
     // The failure is reported; the awaiting load then finds no template.
     if (handle.GetStatus() == engine::AsyncOperation::Status::Failed)

@@ -24,6 +24,8 @@ public:
     virtual void Release() = 0;
     // A name for logs and lists.
     virtual std::string Key() const = 0;
+    // The asset path of its template; "" when it has none.
+    virtual std::string TemplatePath() const { return {}; }
 };
 
 class LevelConfigBase : public ILevelConfig {
@@ -44,6 +46,7 @@ public:
     LoadHandle LoadPrefab() override;
     void Release() override;
     std::string Key() const override { return m_key.empty() ? m_levelPath : m_key; }
+    std::string TemplatePath() const override { return m_levelPath; }
     void VisitFields(engine::FieldVisitor& v);
 };
 
@@ -54,6 +57,7 @@ public:
     LoadHandle LoadPrefab() override;
     void Release() override;
     std::string Key() const override { return m_key.empty() ? m_objectPrefab : m_key; }
+    std::string TemplatePath() const override;
     void VisitFields(engine::FieldVisitor& v);
 
 private:

@@ -27,6 +27,7 @@ void LevelManager::Init(DataManager* dataManager) {
     m_events->NormalGameEvents->OnLevelFinished.Subscribe(this, &LevelManager::DestroyLevel);
     m_events->OnForkFinished.Subscribe(this, &LevelManager::LoadNextLevel);
     m_events->NormalGameEvents->OnLineGood.Subscribe(this, &LevelManager::PreloadNextLevel);
+    m_events->NormalGameEvents->OnLevelStarted.Subscribe(this, &LevelManager::PrefetchNextLevel);
     m_events->NormalGameEvents->EndedGameMode.Subscribe(this, &LevelManager::DestroyLevel);
     m_events->LoadBonusLevel.Subscribe(this, &LevelManager::LoadBonusLevel);
     SetEndType(m_configManager->m_endType);
@@ -119,13 +120,21 @@ int LevelManager::UpcomingLevelNumber() const {
     return datas->CurrentLevel().levelNumber + 1;
 }
 
-void LevelManager::PreloadNextLevel() {
+Level::ILevelConfig* LevelManager::UpcomingLevel() {
     int L = LevelCount();
-    if (L <= 0) return;
+    if (L <= 0) return nullptr;
     int n = UpcomingLevelNumber();
-    if (n >= L && !endlessGame) return; // the coming-soon screen follows, no level
+    if (n >= L && !endlessGame) return nullptr; // the coming-soon screen follows, no level
+    return At(IndexFor(n));
+}
+
+void LevelManager::PreloadNextLevel() {
     // So that the next load finds its template decoded.
-    LevelUtils::Preload(At(IndexFor(n)));
+    LevelUtils::Preload(UpcomingLevel());
+}
+
+void LevelManager::PrefetchNextLevel() {
+    if (auto* next = UpcomingLevel()) engine::Assets::PrefetchFolderOf(next->TemplatePath());
 }
 
 engine::SceneObject& LevelManager::RoutineHost() {

@@ -33,6 +33,9 @@ public:
     void LoadNextLevel();
     void PreloadFirstLevel();
     void PreloadNextLevel();
+    // While a level is played, the files of the next one are fetched where they are not
+    // on the disk (the browser's page), so that the good line's preload finds them.
+    void PrefetchNextLevel();
     // Starts the asynchronous load routine and returns at once.
     void LoadLevel(Level::ILevelConfig* config, int levelNumber);
     void LoadBonusLevel(Level::ILevelConfig* bonusLevel) { LoadLevel(bonusLevel, 0); }
@@ -58,6 +61,8 @@ private:
     engine::SceneObject& RoutineHost();
     // The level number the player goes on to after the level in play.
     int UpcomingLevelNumber() const;
+    // The config of the level played next; null when none follows (the coming-soon screen).
+    Level::ILevelConfig* UpcomingLevel();
     // The sequence index for level number n: past the end a random one, drawn once per
     // number so that the preload and the load agree.
     int IndexFor(int n);

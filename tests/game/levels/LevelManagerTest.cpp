@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "engine/Assets.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "game/core/ConfigManager.h"
@@ -251,6 +254,44 @@ TEST_F(Levels, AGoodLinePreloadsTheLevelPlayedNext) {
         data.IsBonusLevelNow = false;
         engine.RunFrames(1);
     }
+}
+
+// Where level files are fetched (the browser's page), a level that starts asks for the
+// folder of the level played next, so that the good line's preload finds its files;
+// after the last level, with the coming-soon screen next, it asks for none.
+TEST_F(Levels, AStartedLevelFetchesTheFolderOfTheLevelPlayedNext) {
+    std::vector<std::string> asked;
+    engine::Assets::SetRemoteFiles({nullptr, [&](const std::vector<std::string>& folders, std::function<void()> ready) {
+                                        asked.insert(asked.end(), folders.begin(), folders.end());
+                                        ready();
+                                    }});
+    const struct {
+        const char* name;
+        int playing;
+        const char* expected; // the level folder asked for besides the one played
+    } cases[] = {{"the next in the sequence", 2, "n3"}, {"the last level", 7, nullptr}};
+    for (const auto& c : cases) {
+        MakeSequence(8);
+        for (int i = 0; i < 8; ++i)
+            if (i != c.playing)
+                static_cast<Level::LocalLevelConfig&>(*sequence->Levels[i]).m_levelPath =
+                    "levels/n" + std::to_string(i) + "/level.json";
+        data.SetSavedLevelSequenceLength(8);
+        auto manager = FreshManager(EndType::ComingSoonScreen);
+        data.SetLevelNumber(c.playing);
+        data.NextLevelNumber = c.playing;
+        asked.clear();
+        manager->LoadNextLevel();
+        Settle();
+        ASSERT_EQ(LoadedIndex(), c.playing) << c.name;
+        std::set<std::string> others;
+        for (const auto& folder : asked)
+            if (std::filesystem::path(folder).filename() != "t") others.insert(std::filesystem::path(folder).filename());
+        EXPECT_EQ(others, c.expected ? std::set<std::string>{c.expected} : std::set<std::string>{}) << c.name;
+        manager->DestroyLevel();
+        engine.RunFrames(1);
+    }
+    engine::Assets::SetRemoteFiles({});
 }
 
 // Past the end of an endless game the next level is drawn at random; the preload and the
