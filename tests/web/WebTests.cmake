@@ -19,11 +19,16 @@ set_tests_properties(web.build PROPERTIES FIXTURES_SETUP drawfix_web TIMEOUT 360
 add_test(NAME web.play COMMAND python3 ${DRAWFIX_WEB_TESTS}/play.py ${DRAWFIX_WEB_ARGS})
 add_test(NAME web.kill COMMAND python3 ${DRAWFIX_WEB_TESTS}/kill.py --kills 5 ${DRAWFIX_WEB_ARGS})
 set_tests_properties(web.play web.kill PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 900)
+set_tests_properties(web.serve web.harness.play web.harness.kill web.play web.kill PROPERTIES
+  ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
 # The same verdicts in both builds: the judge's table from this build and from the browser's.
 include(${DRAWFIX_WEB_TESTS}/judge.cmake)
 add_test(NAME web.judge COMMAND python3 ${DRAWFIX_WEB_TESTS}/judge.py --native $<TARGET_FILE:drawfix_judge_table>
   --wasm ${CMAKE_SOURCE_DIR}/build/web/drawfix_judge_table.js --levels ${CMAKE_BINARY_DIR}/generated/levels
   --judge ${CMAKE_SOURCE_DIR}/assets/prefabs/GameManager.json --out ${DRAWFIX_WEB_OUT}/judge)
-set_tests_properties(web.judge PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 600)
-set_tests_properties(web.serve web.harness.play web.harness.kill web.play web.kill web.judge PROPERTIES
+set_tests_properties(web.judge PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 600
   ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+# The page is packed with this build's generated assets: no second desktop build of the asset
+# tools just for it (on a small machine that doubled the tools' compile time).
+set_property(TEST web.build APPEND PROPERTY ENVIRONMENT DRAWFIX_WEB_NATIVE=${CMAKE_BINARY_DIR})
