@@ -84,7 +84,9 @@ sdl2="$(unpack libsdl2)"; freetype="$(unpack freetype)"; ttf="$(unpack libsdl2-t
 rm -rf "$deps/build/libs"
 emcmake cmake -S "$root/scripts/web/deps" -B "$deps/build/libs" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL2_SOURCE="$sdl2" -DFREETYPE_SOURCE="$freetype" -DSDL2_TTF_SOURCE="$ttf" >/dev/null
-cmake --build "$deps/build/libs" -j "$jobs" >/dev/null
+# Quiet unless it fails: then its last lines say why.
+cmake --build "$deps/build/libs" -j "$jobs" > "$deps/libs.log" 2>&1 ||
+  { echo "The wasm libraries did not build:" >&2; grep -E 'error|FAILED' "$deps/libs.log" | head -n 20 >&2; exit 1; }
 cmake --install "$deps/build/libs" >/dev/null
 wait "$sqlite" || { echo "The SQLite amalgamation could not be made:" >&2; tail -n 20 "$deps/sqlite3.log" >&2; exit 1; }
 # Header-only libraries come from the desktop's Debian packages, seen through links so
