@@ -24,9 +24,13 @@ set_tests_properties(web.serve web.harness.play web.harness.kill web.play web.ki
 
 # The same verdicts in both builds: the judge's table from this build and from the browser's.
 include(${DRAWFIX_WEB_TESTS}/judge.cmake)
+set(DRAWFIX_JUDGE_FMA_ARG)
+if(TARGET drawfix_judge_table_fma)
+  set(DRAWFIX_JUDGE_FMA_ARG --fma $<TARGET_FILE:drawfix_judge_table_fma>)
+endif()
 add_test(NAME web.judge COMMAND python3 ${DRAWFIX_WEB_TESTS}/judge.py --native $<TARGET_FILE:drawfix_judge_table>
   --wasm ${CMAKE_SOURCE_DIR}/build/web/drawfix_judge_table.js --levels ${CMAKE_BINARY_DIR}/generated/levels
-  --judge ${CMAKE_SOURCE_DIR}/assets/prefabs/GameManager.json --out ${DRAWFIX_WEB_OUT}/judge)
+  --judge ${CMAKE_SOURCE_DIR}/assets/prefabs/GameManager.json --out ${DRAWFIX_WEB_OUT}/judge ${DRAWFIX_JUDGE_FMA_ARG})
 set_tests_properties(web.judge PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 600
   ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 # The page is packed with this build's generated assets: no second desktop build of the asset

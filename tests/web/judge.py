@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""judge.py --native BIN --wasm JS --levels DIR --judge PREFAB --out DIR
+"""judge.py --native BIN --wasm JS --levels DIR --judge PREFAB --out DIR [--fma BIN]
 
 Runs the judge's table (tests/web/judge_table.cpp) in the desktop build and in the browser
-build under node, and fails unless the two tables are equal line for line. Writes both tables
-and prints a summary per stroke, with the made-up masks' rows in full."""
+build under node, and fails unless the two tables are equal line for line. With --fma, a third
+table from the same sources compiled for a CPU with fused multiply-add must be equal too (run
+where the CPU has it). Writes the tables and prints a summary per stroke, with the made-up
+masks' rows in full."""
 import argparse
 import ast
 import collections
@@ -36,6 +38,14 @@ def run(label, command, out_path):
         print(proc.stderr[-4000:])
         return None
     return proc.stdout.splitlines()
+
+
+def cpu_has_fma():
+    try:
+        with open("/proc/cpuinfo") as f:
+            return any(line.startswith("flags") and " fma" in line for line in f)
+    except OSError:
+        return False
 
 
 def differences(native, wasm):
@@ -81,6 +91,7 @@ def main():
     ap.add_argument("--levels", required=True)
     ap.add_argument("--judge", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--fma", help="the table built for fused multiply-add")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     table_args = ["--levels", args.levels, "--judge", args.judge]
@@ -101,17 +112,28 @@ def main():
         return 1
 
     print(summary(native))
-    diff = differences(native, wasm)
+    others = [("browser", wasm)]
+    if args.fma and cpu_has_fma():
+        fma = run("fused multiply-add", [args.fma] + table_args, os.path.join(args.out, "judge-fma.tsv"))
+        if fma is None:
+            return 1
+        others.append(("fused multiply-add", fma))
+    elif args.fma:
+        print("\nweb.judge: this CPU has no fused multiply-add; that table was not run")
     cases = len(native) - 1
-    if diff:
-        print(f"\nweb.judge: {len(diff)} of {cases} verdicts differ between the desktop and the browser:")
+    failed = False
+    for label, rows in others:
+        diff = differences(native, rows)
+        if not diff:
+            print(f"\nweb.judge: all {cases} verdicts are the same in the desktop and the {label} build")
+            continue
+        failed = True
+        print(f"\nweb.judge: {len(diff)} of {cases} verdicts differ between the desktop and the {label} build:")
         print("  " + native[0])
         for number, a, b in diff[:20]:
-            print(f"  row {number}\n    desktop {a}\n    browser {b}")
-        return 1
-    print(f"\nweb.judge: all {cases} verdicts are the same in the desktop and the browser build "
-          f"(tables in {args.out})")
-    return 0
+            print(f"  row {number}\n    desktop {a}\n    {label} {b}")
+    print(f"(tables in {args.out})")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
