@@ -36,3 +36,6 @@ set_tests_properties(web.judge PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 
 # The page is packed with this build's generated assets: no second desktop build of the asset
 # tools just for it (on a small machine that doubled the tools' compile time).
 set_property(TEST web.build APPEND PROPERTY ENVIRONMENT DRAWFIX_WEB_NATIVE=${CMAKE_BINARY_DIR})
+# The longest test starts first, so that the rest of the run overlaps it (on two cores it is
+# about six minutes from scratch).
+set_tests_properties(web.build PROPERTIES COST 100000)
