@@ -30,6 +30,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 export NODE_PATH=/usr/share/nodejs
 export EM_COMPILER_WRAPPER="${EM_COMPILER_WRAPPER:-$(command -v ccache || true)}"
+# Paths below the checkout are hashed relative to it: another clone hits the same cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 # Source packages through a private copy of the system's own entries, as deb-src.
 apt_dir="$deps/apt"
