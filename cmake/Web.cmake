@@ -55,3 +55,5 @@ if(DRAWFIX_WEB_BUNDLE)
 endif()
 target_link_options(drawfix PRIVATE ${web_link})
 set_property(TARGET drawfix APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/shell.html)
+# The judge's table, for the test that the browser's verdicts are the desktop's.
+include(${CMAKE_SOURCE_DIR}/tests/web/judge.cmake)

@@ -8,15 +8,18 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 deps="$root/build/web-deps"
 prefix="$deps/PREFIX"
 jobs="${DRAWFIX_JOBS:-4}"
-stamp="$prefix/.complete-v2"
-[ -f "$stamp" ] && command -v emcc >/dev/null && exit 0
+# The prefix is made again when this script or the libraries' build file changes.
+stamp="$prefix/.complete"
+recipe="$(cat "$0" "$root/scripts/web/deps/CMakeLists.txt" | sha256sum | cut -d' ' -f1)"
+[ "$(cat "$stamp" 2>/dev/null)" = "$recipe" ] && command -v emcc >/dev/null && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 need=()
-for p in emscripten dpkg-dev tclsh; do
+for p in emscripten dpkg-dev tclsh ninja; do
   case "$p" in
     tclsh) command -v tclsh >/dev/null || need+=(tcl) ;;
+    ninja) command -v ninja >/dev/null || need+=(ninja-build) ;;
     *) dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p") ;;
   esac
 done
@@ -27,6 +30,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 export NODE_PATH=/usr/share/nodejs
 export EM_COMPILER_WRAPPER="${EM_COMPILER_WRAPPER:-$(command -v ccache || true)}"
+# Paths below the checkout are hashed relative to it: another clone hits the same cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 # Source packages through a private copy of the system's own entries, as deb-src.
 apt_dir="$deps/apt"
@@ -64,39 +69,33 @@ unpack() {
   echo "$dir"
 }
 
-cmake_lib() {
-  local name="$1"; shift
-  local src; src="$(unpack "$name")"
-  [ -f "$prefix/.built-$name" ] && return 0
-  echo "Building $name for wasm"
-  rm -rf "$deps/build/$name"
-  emcmake cmake -S "$src" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >/dev/null
-  emmake cmake --build "$deps/build/$name" -j "$jobs" >/dev/null
-  cmake --install "$deps/build/$name" >/dev/null
-  touch "$prefix/.built-$name"
-}
-
-mkdir -p "$prefix"
-cmake_lib libsdl2 -DSDL_TEST=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON
-cmake_lib freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-
-# SQLite: the amalgamation, compiled by the game's own build.
-if [ ! -f "$prefix/sqlite/sqlite3.c" ]; then
+rm -rf "$prefix" && mkdir -p "$prefix"
+# SQLite: the amalgamation, compiled by the game's own build. Made beside the libraries' build
+# (its configure runs on one core).
+(
   src="$(unpack sqlite3)"
-  echo "Making the SQLite amalgamation"
   rm -rf "$deps/build/sqlite3" && mkdir -p "$deps/build/sqlite3"
-  (cd "$deps/build/sqlite3" && "$src/configure" >/dev/null && make sqlite3.c >/dev/null)
+  cd "$deps/build/sqlite3" && "$src/configure" >/dev/null && make sqlite3.c >/dev/null
   mkdir -p "$prefix/sqlite"
-  cp "$deps/build/sqlite3/sqlite3.c" "$deps/build/sqlite3/sqlite3.h" "$prefix/sqlite/"
-fi
+  cp sqlite3.c sqlite3.h "$prefix/sqlite/"
+) > "$deps/sqlite3.log" 2>&1 &
+sqlite=$!
+
+echo "Building SDL2, FreeType and SDL2_ttf for wasm"
+sdl2="$(unpack libsdl2)"; freetype="$(unpack freetype)"; ttf="$(unpack libsdl2-ttf)"
+rm -rf "$deps/build/libs"
+emcmake cmake -S "$root/scripts/web/deps" -B "$deps/build/libs" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL2_SOURCE="$sdl2" -DFREETYPE_SOURCE="$freetype" -DSDL2_TTF_SOURCE="$ttf" >/dev/null
+# Quiet unless it fails: then its last lines say why.
+cmake --build "$deps/build/libs" -j "$jobs" > "$deps/libs.log" 2>&1 ||
+  { echo "The wasm libraries did not build:" >&2; grep -E 'error|FAILED' "$deps/libs.log" | head -n 20 >&2; exit 1; }
+cmake --install "$deps/build/libs" >/dev/null
+wait "$sqlite" || { echo "The SQLite amalgamation could not be made:" >&2; tail -n 20 "$deps/sqlite3.log" >&2; exit 1; }
 # Header-only libraries come from the desktop's Debian packages, seen through links so
 # that the wasm compiler never searches the system's own include folder.
 for h in nlohmann stb; do
   [ -d "/usr/include/$h" ] || { echo "/usr/include/$h is missing: run scripts/setup-deps.sh" >&2; exit 1; }
   ln -sfn "/usr/include/$h" "$prefix/include/$h"
 done
-touch "$stamp"
+echo "$recipe" > "$stamp"
 echo "The browser build's libraries are in $prefix"

@@ -24,3 +24,21 @@ add_test(NAME web.ondemand COMMAND python3 ${DRAWFIX_WEB_TESTS}/ondemand.py ${DR
 set_tests_properties(web.play web.kill web.ondemand PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 900)
 set_tests_properties(web.serve web.fontsubset web.harness.play web.harness.kill web.play web.kill web.ondemand PROPERTIES
   ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# The same verdicts in both builds: the judge's table from this build and from the browser's.
+include(${DRAWFIX_WEB_TESTS}/judge.cmake)
+set(DRAWFIX_JUDGE_FMA_ARG)
+if(TARGET drawfix_judge_table_fma)
+  set(DRAWFIX_JUDGE_FMA_ARG --fma $<TARGET_FILE:drawfix_judge_table_fma>)
+endif()
+add_test(NAME web.judge COMMAND python3 ${DRAWFIX_WEB_TESTS}/judge.py --native $<TARGET_FILE:drawfix_judge_table>
+  --wasm ${CMAKE_SOURCE_DIR}/build/web/drawfix_judge_table.js --levels ${CMAKE_BINARY_DIR}/generated/levels
+  --judge ${CMAKE_SOURCE_DIR}/assets/prefabs/GameManager.json --out ${DRAWFIX_WEB_OUT}/judge ${DRAWFIX_JUDGE_FMA_ARG})
+set_tests_properties(web.judge PROPERTIES FIXTURES_REQUIRED drawfix_web TIMEOUT 600
+  ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+# The page is packed with this build's generated assets: no second desktop build of the asset
+# tools just for it (on a small machine that doubled the tools' compile time).
+set_property(TEST web.build APPEND PROPERTY ENVIRONMENT DRAWFIX_WEB_NATIVE=${CMAKE_BINARY_DIR})
+# The longest test starts first, so that the rest of the run overlaps it (on two cores it is
+# about six minutes from scratch).
+set_tests_properties(web.build PROPERTIES COST 100000)
