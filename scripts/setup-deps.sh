@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev llvm sqlite3
   xvfb xdotool jq
   # The browser build and its tests: the wasm compiler (with its node), the source packages'
-  # unpacker and SQLite's amalgamation script (scripts/web/setup.sh), the browser and its harness, the fallback font's cutter.
+  # unpacker and SQLite's amalgamation script (scripts/web/setup.sh), the browser and its harness,
+  # the fallback font's cutter.
   emscripten dpkg-dev tcl python3 python3-fonttools chromium
 )
 missing=()
