@@ -1,14 +1,15 @@
 """What the browser tests share: their options, the folder served (the browser build,
 or the stand-in page with the data it reads), and failing with the reason."""
 import argparse
+import contextlib
 import json
 import os
 import shutil
 import sys
 import tempfile
 
-from browser import BrowserError
-from game import HERE, ROOT, Logo, hint_dots
+from browser import Browser, BrowserError
+from game import HERE, ROOT, Logo, Player, Server, hint_dots
 
 
 def options(description):
@@ -55,3 +56,16 @@ def run(main):
     except BrowserError as e:
         print(f"FAILED: {e}", file=sys.stderr)
         sys.exit(1)
+
+
+@contextlib.contextmanager
+def opened_page(args, work, folder):
+    """The folder served on loopback and one page of a fresh browser with its player; both closed after."""
+    server = Server(folder, os.path.join(work, "server.log"))
+    browser = Browser(os.path.join(work, "profile"), os.path.join(work, "browser.log"))
+    try:
+        page = browser.new_page()
+        yield server, page, Player(page, args.assets, args.generated)
+    finally:
+        browser.close()
+        server.close()

@@ -19,6 +19,7 @@
 #include "engine/Image.h"
 #include "game/judge/Brush.h"
 #include "game/judge/LineJudge.h"
+#include "tests/game/drawing/MaskRows.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -259,27 +260,6 @@ std::vector<Vec2> ParsePixels(const char* text) {
     return out;
 }
 
-engine::Image MaskOfRows(const std::vector<std::string>& rows, int size) {
-    engine::Image image(size, static_cast<int>(rows.size()));
-    for (size_t row = 0; row < rows.size(); ++row)
-        for (int x = 0; x < size && x < static_cast<int>(rows[row].size()); ++x) {
-            engine::Color32 c{};
-            switch (rows[row][static_cast<size_t>(x)]) {
-            case 'W': c = {255, 255, 255, 255}; break;
-            case 'R': c = {255, 0, 0, 255}; break;
-            case 'G': c = {0, 255, 0, 255}; break;
-            case 'B': c = {0, 0, 255, 255}; break;
-            case 'C': c = {0, 255, 255, 255}; break;
-            case 'M': c = {255, 0, 255, 255}; break;
-            case 'K': c = {0, 0, 0, 255}; break;
-            case 'X': c = {128, 128, 128, 255}; break;
-            default: break;
-            }
-            image.SetPixel(x, static_cast<int>(rows.size() - 1 - row), c);
-        }
-    return image;
-}
-
 void JudgeMadeUp(const Thresholds& thresholds) {
     const std::string stripe30 = "GBRRRRRRRRRRRRRRRRRRRRRRRRRRRR";
     const std::vector<MadeUpCase> cases = {
@@ -306,7 +286,7 @@ void JudgeMadeUp(const Thresholds& thresholds) {
     for (const auto& c : cases) {
         const int size = static_cast<int>(c.rows[0].size());
         const engine::Image canvas(size, size, engine::Color32{255, 255, 255, 255});
-        const engine::Image mask = MaskOfRows(c.rows, size);
+        const engine::Image mask = MaskFromRows(c.rows, size);
         LineJudge line;
         thresholds.Apply(line);
         line.drawableSize = size;

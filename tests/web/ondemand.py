@@ -14,8 +14,7 @@ import time
 import urllib.parse
 
 import common
-from browser import Browser, BrowserError
-from game import Player, Server
+from browser import BrowserError
 
 START_LIMIT = 10 * 1000 * 1000  # bytes with gzip before the Play button
 
@@ -88,12 +87,8 @@ def main():
         if os.path.exists(local):
             os.unlink(local)
 
-    server = Server(folder, os.path.join(work, "server.log"))
-    browser = Browser(os.path.join(work, "profile"), os.path.join(work, "browser.log"))
     figures = {}
-    try:
-        page = browser.new_page()
-        player = Player(page, args.assets, args.generated)
+    with common.opened_page(args, work, folder) as (server, page, player):
         player.watch()
         page.navigate(server.url + "index.html?trace")
         player.wait_seen("play_shown")
@@ -137,9 +132,6 @@ def main():
         figures["fetched_after_start"] = sorted(p for p in page.downloaded_paths() if p.startswith("/files/"))
         if page.errors:
             raise BrowserError(f"the page threw: {page.errors[:3]}")
-    finally:
-        browser.close()
-        server.close()
     print("web on-demand files ok: " + json.dumps(figures))
     shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -13,8 +13,7 @@ import statistics
 import time
 
 import common
-from browser import Browser, BrowserError
-from game import Player, Server
+from browser import BrowserError
 
 FRAMES_TAKEN = "(() => { const t = window.__drawfixFrames; window.__drawfixFrames = null; return t; })()"
 
@@ -46,12 +45,8 @@ def main():
     work = common.work_folder(args)
     folder = common.served_folder(args, work)
     shots = {name: os.path.join(args.out, f"web-{name}.png") for name in ("logo", "stroke", "win", "reload")}
-    server = Server(folder, os.path.join(work, "server.log"))
-    browser = Browser(os.path.join(work, "profile"), os.path.join(work, "browser.log"))
     figures = {}
-    try:
-        page = browser.new_page()
-        player = Player(page, args.assets, args.generated)
+    with common.opened_page(args, work, folder) as (server, page, player):
         # A phone's browser is up before the page is opened: its first composite (the
         # GPU process starting) is not the page's to pay.
         page.screenshot()
@@ -116,9 +111,6 @@ def main():
         errors = [text for _, _, text in page.console if text.startswith("[error]")] + page.errors
         if errors:
             raise BrowserError(f"the page reported errors: {errors[:5]}")
-    finally:
-        browser.close()
-        server.close()
     figures["screenshots"] = shots
     print("web play ok: " + json.dumps(figures))
     shutil.rmtree(work, ignore_errors=True)

@@ -1,7 +1,6 @@
 #pragma once
 // A judge on a small canvas with a level made in the test: masks are written as
-// rows of letters, top row first (W white, R G B C M zones, K dead, X another
-// colour, T transparent); canvas pixel (x, y) has y up, and the canvas sits at
+// rows of letters (MaskRows.h); canvas pixel (x, y) has y up, and the canvas sits at
 // the origin with one pixel per world unit, so pixel p is at world p - size / 2.
 #include <gtest/gtest.h>
 
@@ -21,34 +20,12 @@
 #include "game/drawing/HintComponent.h"
 #include "game/drawing/LevelComponent.h"
 #include "JudgeRig.h"
+#include "MaskRows.h"
 #include "tests/game/GameWorld.h"
 
 struct Px {
     int x, y;
 };
-
-inline engine::Image MaskFromRows(const std::vector<std::string>& rows) {
-    int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    engine::Image img(w, h);
-    for (int row = 0; row < h; ++row) {
-        for (int x = 0; x < w; ++x) {
-            engine::Color32 c{};
-            switch (rows[row][x]) {
-            case 'W': c = {255, 255, 255, 255}; break;
-            case 'R': c = {255, 0, 0, 255}; break;
-            case 'G': c = {0, 255, 0, 255}; break;
-            case 'B': c = {0, 0, 255, 255}; break;
-            case 'C': c = {0, 255, 255, 255}; break;
-            case 'M': c = {255, 0, 255, 255}; break;
-            case 'K': c = {0, 0, 0, 255}; break;
-            case 'X': c = {128, 128, 128, 255}; break;
-            default: c = {0, 0, 0, 0}; break;
-            }
-            img.SetPixel(x, h - 1 - row, c);
-        }
-    }
-    return img;
-}
 
 class JudgeFixture : public ::testing::Test, protected GameWorld {
 protected:
