@@ -11,7 +11,11 @@
 #include "engine/web/Fetch.h"
 
 struct OriginCheck {
-    engine::web::Fetch request{".", "HEAD", 5000, 1 << 20};
+    explicit OriginCheck(double timeoutSeconds) : request(".", "HEAD", Milliseconds(timeoutSeconds), 1 << 20) {}
+    static int Milliseconds(double seconds) {
+        return seconds > 0 ? static_cast<int>(std::min(seconds, 3600.0) * 1000) + 1 : 1;
+    }
+    engine::web::Fetch request;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -39,7 +43,7 @@ IcmpEcho::IcmpEcho(std::string address, double timeoutSeconds)
         m_finished.store(true, std::memory_order_release);
         return;
     }
-    m_originCheck = std::make_shared<OriginCheck>();
+    m_originCheck = std::make_shared<OriginCheck>(m_timeout); // the check's own time-out, as with ICMP
     PollOnNextFrame(m_originCheck, &m_finished, [this](double roundTrip, std::string error) {
         m_roundTrip = roundTrip;
         m_error = std::move(error);
