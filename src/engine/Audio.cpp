@@ -88,7 +88,10 @@ std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, std::vecto
     clip->m_sampleRate = sampleRate > 0 ? sampleRate : 44100;
     clip->m_channels = channels > 0 ? channels : 1;
     clip->m_length = static_cast<double>(pcm.size()) / (2.0 * clip->m_channels * clip->m_sampleRate);
-    clip->m_pcm = std::move(pcm);
+    auto samples = std::make_shared<std::vector<int16_t>>(pcm.size() / 2);
+    for (size_t i = 0; i < samples->size(); ++i)
+        (*samples)[i] = static_cast<int16_t>(pcm[2 * i] | pcm[2 * i + 1] << 8);
+    clip->m_samples = std::move(samples);
     return clip;
 }
 

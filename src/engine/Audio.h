@@ -29,14 +29,16 @@ public:
     double Length() const { return m_length; }                 // seconds
     int SampleRate() const { return m_sampleRate; }
     int Channels() const { return m_channels; }
-    // 16-bit little-endian interleaved samples.
-    const std::vector<uint8_t>& Pcm() const { return m_pcm; }
+    // Interleaved 16-bit samples in the machine's order, shared so that a device
+    // playing them at their own rate needs no copy of its own.
+    using Samples = std::shared_ptr<const std::vector<int16_t>>;
+    const Samples& Pcm() const { return m_samples; }
 
 private:
     std::string m_name, m_filePath;
     double m_length = 0;
     int m_sampleRate = 44100, m_channels = 1;
-    std::vector<uint8_t> m_pcm;
+    Samples m_samples;
 };
 
 // What a backend plays on. Voices are numbered by the device.

@@ -37,14 +37,14 @@ int32_t Gain(float volume) { return static_cast<int32_t>(std::lround(Clamp01(vol
 
 // ---- VoiceMixer ----
 
-void VoiceMixer::Start(int voice, Samples samples, float volume, bool loop, size_t startFrame) {
-    const size_t frames = samples ? samples->size() / static_cast<size_t>(m_channels) : 0;
+void VoiceMixer::Start(int voice, Samples samples, float volume, bool loop, size_t startFrame, bool mono) {
+    const size_t frames = samples ? samples->size() / (mono ? 1 : static_cast<size_t>(m_channels)) : 0;
     if (frames == 0) return;
     if (loop)
         startFrame %= frames;
     else if (startFrame >= frames)
         return; // started past its end: nothing left to play
-    m_voices[voice] = Voice{std::move(samples), startFrame, volume, loop};
+    m_voices[voice] = Voice{std::move(samples), startFrame, volume, loop, mono};
 }
 
 void VoiceMixer::SetVolume(int voice, float volume) {
@@ -57,14 +57,19 @@ void VoiceMixer::Mix(int16_t* out, size_t frames) {
     for (auto it = m_voices.begin(); it != m_voices.end();) {
         Voice& v = it->second;
         const std::vector<int16_t>& s = *v.samples;
-        const size_t length = s.size() / ch;
+        const size_t perFrame = v.mono ? 1 : ch;
+        const size_t length = s.size() / perFrame;
         const int32_t gain = Gain(v.volume);
         size_t done = 0;
         while (done < frames && v.frame < length) {
             const size_t n = std::min(frames - done, length - v.frame);
-            const int16_t* src = s.data() + v.frame * ch;
+            const int16_t* src = s.data() + v.frame * perFrame;
             int32_t* dst = m_sum.data() + done * ch;
-            for (size_t i = 0; i < n * ch; ++i) dst[i] += (src[i] * gain) >> 15;
+            if (v.mono)
+                for (size_t f = 0; f < n; ++f)
+                    for (size_t c = 0; c < ch; ++c) dst[f * ch + c] += (src[f] * gain) >> 15;
+            else
+                for (size_t i = 0; i < n * ch; ++i) dst[i] += (src[i] * gain) >> 15;
             done += n, v.frame += n;
             if (v.frame == length && v.loop) v.frame = 0;
         }
@@ -116,40 +121,46 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
     device->m_mixer.Mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
-VoiceMixer::Samples SdlAudioDevice::Converted(const AudioClip& clip) {
-    if (auto it = m_clips.find(clip.Name()); it != m_clips.end()) return it->second;
-    const auto& pcm = clip.Pcm();
+SdlAudioDevice::Playable SdlAudioDevice::Converted(const AudioClip& clip) {
+    const bool mono = clip.Channels() == 1;
+    if (!clip.Pcm()) return {};
+    if (clip.SampleRate() == m_frequency && (mono || clip.Channels() == m_channels)) return {clip.Pcm(), mono};
+    if (auto it = m_converted.find(clip.Name()); it != m_converted.end()) return it->second;
+    // Another rate: converted once, a mono clip kept mono.
+    const auto& pcm = *clip.Pcm();
+    const auto channels = static_cast<Uint8>(mono ? 1 : m_channels);
     SDL_AudioCVT cvt;
-    VoiceMixer::Samples samples;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), AUDIO_S16SYS,
-                          static_cast<Uint8>(m_channels), m_frequency) < 0) {
+    Playable playable{nullptr, mono};
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), AUDIO_S16SYS,
+                          channels, m_frequency) < 0) {
         Log::Warning("Cannot play the sound '" + clip.Name() + "': " + SDL_GetError());
     } else {
-        std::vector<uint8_t> buf(pcm.size() * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-        std::copy(pcm.begin(), pcm.end(), buf.begin());
+        const size_t bytes = pcm.size() * sizeof(int16_t);
+        std::vector<uint8_t> buf(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(buf.data(), pcm.data(), bytes);
         cvt.buf = buf.data();
-        cvt.len = static_cast<int>(pcm.size());
+        cvt.len = static_cast<int>(bytes);
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
             Log::Warning("Cannot play the sound '" + clip.Name() + "': " + SDL_GetError());
         } else {
-            const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : pcm.size();
-            auto converted = std::make_shared<std::vector<int16_t>>(bytes / sizeof(int16_t));
-            std::memcpy(converted->data(), buf.data(), converted->size() * sizeof(int16_t));
-            samples = std::move(converted);
+            const size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes;
+            auto samples = std::make_shared<std::vector<int16_t>>(converted / sizeof(int16_t));
+            std::memcpy(samples->data(), buf.data(), samples->size() * sizeof(int16_t));
+            playable.samples = std::move(samples);
         }
     }
-    m_clips[clip.Name()] = samples;
-    return samples;
+    m_converted[clip.Name()] = playable;
+    return playable;
 }
 
 int SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop, double offset) {
     int id = m_nextVoice++;
     if (m_device == 0) return id;
-    auto samples = Converted(clip);
-    if (!samples) return id;
+    auto playable = Converted(clip);
+    if (!playable.samples) return id;
     const auto start = static_cast<size_t>(std::max(0.0, std::floor(offset * m_frequency)));
     SDL_LockAudioDevice(m_device);
-    m_mixer.Start(id, std::move(samples), volume, loop, start);
+    m_mixer.Start(id, std::move(playable.samples), volume, loop, start, playable.mono);
     SDL_UnlockAudioDevice(m_device);
     return id;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Sound through SDL's audio callback and a small mixer of our own: the game's
 // clips are plain 16-bit PCM, so a general mixing library (and the codecs and
-// synthesizers it brings into the process) is not needed. Clips are converted to
-// the device format once and kept while the device lives; a voice plays one
-// converted clip from any frame, looping or not, at its own volume.
+// synthesizers it brings into the process) is not needed. A clip at the device's
+// rate is played from its own samples (a mono one on every channel); one at another
+// rate is converted once and kept while the device lives. A voice plays from any
+// frame, looping or not, at its own volume.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,14 +16,16 @@
 namespace engine::sdl {
 
 // The voices and their sum, with no device: the callback's work, testable alone.
-// Samples are 16-bit, interleaved, `channels` to a frame. Not locked: the device
-// calls Mix with its audio lock held, and so must everything else.
+// Samples are 16-bit, interleaved, `channels` to a frame, or mono (heard on every
+// channel). Not locked: the device calls Mix with its audio lock held, and so must
+// everything else.
 class VoiceMixer {
 public:
-    using Samples = std::shared_ptr<const std::vector<int16_t>>;
+    using Samples = AudioClip::Samples;
     explicit VoiceMixer(int channels) : m_channels(channels) {}
     // Starts at frame `startFrame` (wrapped for a loop; past the end a one-shot plays nothing).
-    void Start(int voice, Samples samples, float volume, bool loop, size_t startFrame);
+    // `mono`: one sample a frame, whatever the mixer's channels.
+    void Start(int voice, Samples samples, float volume, bool loop, size_t startFrame, bool mono = false);
     void Stop(int voice) { m_voices.erase(voice); }
     void SetVolume(int voice, float volume);
     bool Playing(int voice) const { return m_voices.count(voice) != 0; }
@@ -36,6 +39,7 @@ private:
         size_t frame = 0;
         float volume = 1;
         bool loop = false;
+        bool mono = false;
     };
     int m_channels;
     std::map<int, Voice> m_voices;
@@ -54,13 +58,17 @@ public:
     void SetVolume(int voice, float volume) override;
 
 private:
+    struct Playable {
+        VoiceMixer::Samples samples;
+        bool mono = false;
+    };
     static void Callback(void* self, uint8_t* stream, int bytes);
-    VoiceMixer::Samples Converted(const AudioClip& clip);
+    Playable Converted(const AudioClip& clip);
 
     uint32_t m_device = 0; // SDL_AudioDeviceID
     int m_frequency = 44100, m_channels = 2;
     VoiceMixer m_mixer{2};
-    std::map<std::string, VoiceMixer::Samples> m_clips; // converted, by clip name
+    std::map<std::string, Playable> m_converted; // clips at other rates, by clip name
     int m_nextVoice = 1;
 };
 

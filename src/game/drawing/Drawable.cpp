@@ -114,9 +114,7 @@ void Drawable::ApplyMarkedPixelChanges() {
 }
 
 void Drawable::ResetCanvas() {
-    curColors.resize(cleanColoursArray.size());
-    std::transform(cleanColoursArray.begin(), cleanColoursArray.end(), curColors.begin(),
-                   [](const engine::Color& c) { return c.To32(); });
+    curColors.assign(cleanColoursArray.size(), cleanColoursArray.colour.To32());
     ApplyMarkedPixelChanges();
 }
 

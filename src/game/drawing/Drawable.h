@@ -21,6 +21,16 @@
 class DataManager;
 class EventManager;
 
+// Colours that are all one: the colour and how many, not that many copies (a
+// 512 x 512 canvas of float colours would hold 4 MB to say one thing).
+struct UniformColours {
+    engine::Color colour;
+    size_t count = 0;
+
+    size_t size() const { return count; }
+    void assign(size_t n, engine::Color c) { count = n, colour = c; }
+};
+
 class Drawable : public engine::Component {
 public:
     using BrushFunction = std::function<void(engine::Vec2 worldPosition)>;
@@ -34,7 +44,7 @@ public:
     std::shared_ptr<engine::Texture> drawableTexture;
     bool hasLine = false;
     engine::Vec2 previousDragPosition{}; // (0, 0): no previous position
-    std::vector<engine::Color> cleanColoursArray;
+    UniformColours cleanColoursArray; // width x height entries, all resetColour
     std::vector<engine::Color32> curColors;
     engine::Camera* cam = nullptr;
     engine::Vec2 camRes{};

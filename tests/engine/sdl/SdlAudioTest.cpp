@@ -12,8 +12,8 @@
 
 namespace {
 
-std::shared_ptr<const engine::AudioClip> Tone(double seconds) {
-    constexpr int kRate = 22050;
+std::shared_ptr<const engine::AudioClip> Tone(double seconds, int rate) {
+    const int kRate = rate;
     int n = static_cast<int>(seconds * kRate);
     std::vector<uint8_t> pcm(static_cast<size_t>(n) * 2);
     for (int i = 0; i < n; ++i) {
@@ -66,16 +66,28 @@ TEST(SdlAudio, VoiceMixerScalesEachVoiceAndClipsTheSum) {
     EXPECT_EQ(MixFrames(mixer, 2, 2), (std::vector<int16_t>{15000, -15000, 500, -500}));
 }
 
-// The mixer path end to end: SDL's disk driver writes what the device plays to a file.
-TEST(SdlAudio, PlayedSamplesReachTheDevice) {
+// A mono clip is played from its own samples, each heard on both channels.
+TEST(SdlAudio, VoiceMixerPlaysAMonoVoiceOnEveryChannel) {
+    engine::sdl::VoiceMixer mixer(2);
+    mixer.Start(1, Ramp(3, 100), 1.f, false, 1, true);
+    EXPECT_EQ(MixFrames(mixer, 3, 2), (std::vector<int16_t>{200, 200, 300, 300, 0, 0}));
+    EXPECT_FALSE(mixer.Playing(1));
+    mixer.Start(2, Ramp(2, 100), 0.5f, true, 0, true);
+    mixer.Start(3, std::make_shared<std::vector<int16_t>>(std::vector<int16_t>{1, -1, 2, -2}), 1.f, true, 0);
+    EXPECT_EQ(MixFrames(mixer, 3, 2), (std::vector<int16_t>{51, 49, 102, 98, 51, 49}));
+}
+
+// The mixer path end to end: SDL's disk driver writes what the device plays to a file;
+// how many of its samples are loud.
+static int LoudSamplesPlayed(int rate) {
     auto file = std::filesystem::temp_directory_path() / ("drawfix-audio-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     {
         engine::sdl::SdlAudioDevice device;
-        ASSERT_TRUE(device.Ok());
-        auto clip = Tone(0.3);
+        EXPECT_TRUE(device.Ok());
+        auto clip = Tone(0.3, rate);
         int voice = device.Play(*clip, 1.f, false, 0.1); // part-way in: a copy from 0.1 s
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         device.Stop(voice);
@@ -83,12 +95,19 @@ TEST(SdlAudio, PlayedSamplesReachTheDevice) {
     unsetenv("SDL_AUDIODRIVER");
     auto data = engine::ReadFile(file.string());
     std::filesystem::remove(file);
-    ASSERT_TRUE(data);
     int loud = 0;
-    for (size_t i = 0; i + 1 < data->size(); i += 2) {
+    for (size_t i = 0; data && i + 1 < data->size(); i += 2) {
         auto v = static_cast<int16_t>(static_cast<uint8_t>((*data)[i]) | static_cast<uint8_t>((*data)[i + 1]) << 8);
         loud += std::abs(v) > 4000;
     }
-    EXPECT_GT(loud, 1000);
+    return loud;
+}
+
+// At the device's own rate (played from the clip's own samples) and at another (converted).
+TEST(SdlAudio, PlayedSamplesReachTheDevice) {
+    for (int rate : {44100, 22050}) {
+        SCOPED_TRACE(rate);
+        EXPECT_GT(LoudSamplesPlayed(rate), 1000);
+    }
 }
 #endif
