@@ -27,18 +27,27 @@ std::shared_ptr<Texture> RoundedCornerTexture() {
         constexpr int r = kRoundedCornerRadius;
         constexpr int side = 2 * r + 2;
         Image img(side, side);
+        // How far a point of the pixel's square may lie from the square between the corner centres.
+        auto gap = [](int p) { return std::max({0, r - (p + 1), p - (side - r)}); };
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                // Distance from the nearest corner centre, 4x4 supersampled for a smooth rim.
+                // Pixels far inside or outside the rim are whole or clear; only the rim is sampled
+                // (built while the first screen waits).
+                const int nearX = gap(x), nearY = gap(y), farX = nearX + 1, farY = nearY + 1;
                 int covered = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        float px = x + (sx + 0.5f) / 4, py = y + (sy + 0.5f) / 4;
-                        float cx = std::clamp(px, float(r), float(side - r));
-                        float cy = std::clamp(py, float(r), float(side - r));
-                        float dx = px - cx, dy = py - cy;
-                        if (dx * dx + dy * dy <= float(r * r)) ++covered;
-                    }
+                if (farX * farX + farY * farY < r * r) {
+                    covered = 16;
+                } else if (nearX * nearX + nearY * nearY <= r * r) {
+                    // Distance from the nearest corner centre, 4x4 supersampled for a smooth rim.
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx) {
+                            float px = x + (sx + 0.5f) / 4, py = y + (sy + 0.5f) / 4;
+                            float cx = std::clamp(px, float(r), float(side - r));
+                            float cy = std::clamp(py, float(r), float(side - r));
+                            float dx = px - cx, dy = py - cy;
+                            if (dx * dx + dy * dy <= float(r * r)) ++covered;
+                        }
+                }
                 img.SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(covered * 255 / 16)});
             }
         return std::make_shared<Texture>(std::move(img), "rounded corner");
