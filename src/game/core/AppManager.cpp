@@ -187,6 +187,8 @@ void AppManager::Init(AppManagerInstaller& managers, engine::Container& containe
     m_container = &container;
     ConfigureEngine();
     StartProgress();
+    // Decoded on the worker while the screens are built.
+    m->m_levelManager->StartFirstLevelLoad(m->m_dataManager.get());
     StartScreens();
     StartFeedback();
     StartLevels();

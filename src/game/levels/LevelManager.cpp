@@ -46,9 +46,15 @@ Level::ILevelConfig* LevelManager::At(int index) const {
 bool LevelManager::WasContentUpdated() const { return datas->SavedLevelSequenceLength() != LevelCount(); }
 
 void LevelManager::OnContentUpdate() {
-    int old = datas->SavedLevelSequenceLength();
+    const int moved = LevelNumberAfterContentUpdate();
     datas->SetSavedLevelSequenceLength(LevelCount());
-    if (old != 0 && datas->LevelNumber() >= old) datas->SetLevelNumber(old);
+    if (moved != datas->LevelNumber()) datas->SetLevelNumber(moved);
+}
+
+int LevelManager::LevelNumberAfterContentUpdate() const {
+    // A player past the end of a shorter sequence goes on from its old end.
+    const int old = datas->SavedLevelSequenceLength();
+    return old != 0 && datas->LevelNumber() >= old ? old : datas->LevelNumber();
 }
 
 void LevelManager::SetEndType(EndType endType) {
@@ -93,6 +99,13 @@ void LevelManager::LoadNextLevel() {
     }
     datas->SetLevelNumber(n);
     LoadLevel(At(index), n);
+}
+
+void LevelManager::StartFirstLevelLoad(DataManager* dataManager) {
+    datas = dataManager;
+    const int L = LevelCount();
+    if (L <= 0) return;
+    LevelUtils::Preload(At((WasContentUpdated() ? LevelNumberAfterContentUpdate() : datas->LevelNumber()) % L));
 }
 
 void LevelManager::PreloadFirstLevel() {

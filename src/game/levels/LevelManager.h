@@ -32,6 +32,9 @@ public:
     void LoadFirstLevel();
     void LoadNextLevel();
     void PreloadFirstLevel();
+    // Starts decoding the level the game will open with (where Init leaves the stored
+    // level) before the screens are built; PreloadFirstLevel then announces the same load.
+    void StartFirstLevelLoad(DataManager* dataManager);
     void PreloadNextLevel();
     // While a level is played, the files of the next one are fetched where they are not
     // on the disk (the browser's page), so that the good line's preload finds them.
@@ -42,6 +45,7 @@ public:
     void DestroyLevel();
     void OnContentUpdate();
     bool WasContentUpdated() const;
+    int LevelNumberAfterContentUpdate() const;
     void SetEndType(EndType endType);
     // Levels finished in this run, in either mode.
     void IncrementLevelsPlayed() { ++m_levelsPlayed; }

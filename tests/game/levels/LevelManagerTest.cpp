@@ -181,6 +181,38 @@ TEST_F(Levels, ContentUpdateMovesAFinishedPlayerToTheFirstNewLevel) {
     }
 }
 
+// The first level starts decoding before the managers are set up: the level Init will
+// leave stored, and the load PreloadFirstLevel then announces is that same one.
+TEST_F(Levels, TheFirstLevelsEarlyLoadIsTheOneAnnounced) {
+    struct Case {
+        int stored, savedLength, expected;
+    } cases[] = {{12, 60, 12}, {55, 40, 40}, {3, 0, 3}, {64, 60, 4}};
+    events.Init();
+    data.Init();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MakeSequence(60);
+        data.SetSavedLevelSequenceLength(c.savedLength);
+        data.SetLevelNumber(c.stored);
+        LevelManager manager;
+        manager.Inject(container);
+        manager.StartFirstLevelLoad(&data);
+        for (int i = 0; i < 60; ++i) {
+            auto* level = static_cast<Level::LocalLevelConfig*>(sequence->Levels[static_cast<size_t>(i)].get());
+            EXPECT_EQ(level->loadedPrefab != nullptr, i == c.expected) << i;
+        }
+        manager.Init(&data);
+        std::shared_ptr<engine::AsyncOperation> announced;
+        auto id = events.LevelLoadStarted.Subscribe(owner, [&](std::shared_ptr<engine::AsyncOperation> load) {
+            announced = load;
+        });
+        events.OnGameStarted.Raise();
+        EXPECT_EQ(announced, sequence->Levels[static_cast<size_t>(c.expected)]->LoadPrefab());
+        events.LevelLoadStarted.Unsubscribe(id);
+        Settle();
+    }
+}
+
 TEST_F(Levels, ReplayKeepsTheHandleAndALevelLeftNormallyIsReleased) {
     MakeSequence(5);
     Start(EndType::ComingSoonScreen);
