@@ -97,6 +97,7 @@ struct PngSource {
     size_t Read(uint8_t* out, size_t n) {
         if (file) return std::fread(out, 1, n, file);
         const size_t got = std::min(n, size - offset);
+        if (got == 0) return 0; // empty input may come with no pointer at all
         std::memcpy(out, data + offset, got);
         offset += got;
         return got;
