@@ -11,7 +11,9 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Wno-deprecated-experimental-coroutine
   -fexceptions)
-add_compile_definitions(DRAWFIX_NO_ICU=1 DRAWFIX_NO_THREADS=1 DRAWFIX_NO_SYMMETRIC_TRANSFER=1 DRAWFIX_HAVE_SDL=1)
+# No libpng either: images are read with stb (src/engine/web/StbImage.cpp).
+add_compile_definitions(DRAWFIX_NO_ICU=1 DRAWFIX_NO_THREADS=1 DRAWFIX_NO_SYMMETRIC_TRANSFER=1 DRAWFIX_HAVE_SDL=1
+  DRAWFIX_NO_LIBPNG=1)
 
 set(WEB_SRC)
 foreach(dir src/engine src/sdk src/game src/app)

@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
   fonts-dejavu-core fonts-droid-fallback
   librsvg2-dev librsvg2-bin libcairo2-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+  libstb-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev llvm sqlite3
   xvfb xdotool jq
   # The browser build and its tests: the wasm compiler (with its node), the source packages'
