@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameEvents.h"
 
@@ -39,5 +40,6 @@ void MemoryProbe::OnLevelStarted() {
 #endif
     engine::Log::Info("Memory: " + std::to_string(m_started) + " levels started, " + std::to_string(ResidentKiB()) +
                       " kB resident, " + std::to_string(AllocatedKiB()) + " kB allocated, " +
-                      std::to_string(m_engine.ActiveScene().ObjectCount()) + " scene objects.");
+                      std::to_string(m_engine.ActiveScene().ObjectCount()) + " scene objects, " +
+                      std::to_string(engine::Resources::CachedImageBytes() / 1024) + " kB of decoded images.");
 }

@@ -34,16 +34,18 @@ if grep -q '^\[error\]' "$work/log.txt"; then
 fi
 
 # Memory, sampled every 5 levels with free memory handed back to the system first:
-# the bytes allocated and the scene's objects (the allocator's and the engine's own
-# counts, the same in every run of the same seed) and the resident size (moved by
-# the allocator's layout and the machine's load). The first quarter of the run (at
-# least 25 levels) fills the pools and caches and is left out; through the rest a
-# line is fitted by the median of the slopes between every two samples, which a
-# few odd samples (which level is loaded moves one by a fifth) cannot tilt, and its
-# rise over the run is compared with the median: a leak raises it. The allocated
-# bytes may rise 3 %, the objects 5 %, the resident size 15 %.
-sed -n 's/.*Memory: \([0-9]*\) levels started, \([0-9]*\) kB resident, \([0-9]*\) kB allocated, \([0-9]*\) scene objects\./\1 \2 \3 \4/p' \
-  "$work/log.txt" >"$work/memory.txt"
+# the bytes allocated besides the decoded images, the decoded images and the scene's
+# objects (the allocator's and the engine's own counts, the same in every run of the
+# same seed) and the resident size (moved by the allocator's layout and the machine's
+# load). The images are the pictures of the levels loaded at the time, several
+# megabytes apart from one level to the next: apart from them the rest is flat to a
+# few kilobytes, and a leak shows. The first quarter of the run (at least 25 levels)
+# fills the pools and caches and is left out; through the rest a line is fitted by
+# the median of the slopes between every two samples, which a few odd samples cannot
+# tilt, and its rise over the run is compared with the median: a leak raises it. The
+# allocated bytes may rise 3 %, the objects 5 %, the images and the resident size 15 %.
+sed -n 's/.*Memory: \([0-9]*\) levels started, \([0-9]*\) kB resident, \([0-9]*\) kB allocated, \([0-9]*\) scene objects, \([0-9]*\) kB of decoded images\./\1 \2 \3 \4 \5/p' \
+  "$work/log.txt" | awk '{ print $0, $3 - $5 }' >"$work/memory.txt"
 warmup=$(( levels / 4 > 25 ? levels / 4 : 25 ))
 count=$(awk -v w="$warmup" '$1 > w' "$work/memory.txt" | wc -l)
 [ "$count" -ge 8 ] || { echo "only $count memory samples after the first $warmup levels"; exit 1; }
@@ -62,11 +64,12 @@ rise() {
 printf 'soak: %d levels solved in %s s (%d bonus levels, %d package screens, %d challenges unlocked)\n' \
   "$solved" "$seconds" "$bonus" "$packs" "$unlocked"
 grown=""
-for figure in "3 allocated kB 3" "4 scene objects 5" "2 resident kB 15"; do
+for figure in "6 kB_allocated_besides_images 3" "5 kB_of_decoded_images 15" "4 scene_objects 5" "2 kB_resident 15"; do
   set -- $figure
+  name=${2//_/ }
   read -r mean a b pct < <(rise "$1")
-  echo "soak: $2 $3 over $count samples after level $warmup: median $mean, fitted $a to $b: rise $pct % (at most $4 %)"
-  echo "$pct" | awk -v max="$4" '{ exit !($1 <= max) }' || grown="$grown $2 $3 rose by $pct %;"
+  echo "soak: $name over $count samples after level $warmup: median $mean, fitted $a to $b: rise $pct % (at most $3 %)"
+  echo "$pct" | awk -v max="$3" '{ exit !($1 <= max) }' || grown="$grown $name rose by $pct %;"
 done
 [ -z "$grown" ] || { echo "memory grew:$grown"; exit 1; }
 
