@@ -2,11 +2,13 @@
 // size of the default window (540 x 960): the home screen and level 1, painted
 // whole, painted again when nothing changed, and while a line is drawn (two
 // frames of one stroke, one after the other). The frames are taken from the game
-// run headless.
+// run headless. LevelStill also says what the next level's preload then holds decoded.
 #if DRAWFIX_HAVE_SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -96,6 +98,25 @@ double TextureMegabytes(const engine::RenderList& list) {
     return bytes / (1024 * 1024);
 }
 
+// Image bytes the cache gains when the second level's template is loaded, as a good
+// line on the first loads it, after the painter has drawn the first.
+double NextLevelMegabytes() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> levels;
+    for (const auto& e : fs::directory_iterator(DRAWFIX_BINARY_DIR "/generated/levels"))
+        if (fs::exists(e.path() / "level.json")) levels.push_back(e.path().filename().string());
+    std::sort(levels.begin(), levels.end());
+    if (levels.size() < 2) return 0;
+    const size_t before = engine::Resources::CachedImageBytes();
+    engine::Engine engine;
+    auto op = engine::Resources::LoadTemplateAsync("levels/" + levels[1] + "/level.json");
+    engine.DrainWorker();
+    engine.StepVirtual();
+    const size_t after = engine::Resources::CachedImageBytes();
+    engine::Resources::UnloadUnused();
+    return op->GetStatus() == engine::AsyncOperation::Status::Succeeded ? double(after - before) / (1024 * 1024) : -1;
+}
+
 enum class Painter { Whole, Retained };
 
 // Paints the named frames in turn, every iteration one frame; the retained painter
@@ -137,6 +158,7 @@ void BM_PaintFrame(benchmark::State& state, std::vector<const char*> names, Pain
     // resident for the screen are uploaded_MB plus this.
     state.counters["image_cache_after_MB"] = static_cast<double>(engine::Resources::CachedImageBytes()) / (1024 * 1024);
     state.counters["repainted"] = repainted / static_cast<double>(state.iterations());
+    if (kind == Painter::Retained && std::string(names[0]) == "level") state.counters["next_level_MB"] = NextLevelMegabytes();
 }
 
 BENCHMARK_CAPTURE(BM_PaintFrame, HomeWhole, {"home"}, Painter::Whole)->Unit(benchmark::kMicrosecond);
