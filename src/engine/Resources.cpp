@@ -138,6 +138,7 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
     struct Result {
         std::shared_ptr<Template> tmpl;
         std::vector<std::pair<std::string, HeldImage>> images;
+        std::vector<std::string> paths; // every image it names, decoded here or found cached
         std::string error;
         std::vector<std::string> limitErrors; // logged on the main thread
     };
@@ -166,6 +167,7 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
         CollectImages(json, base, images);
         std::sort(images.begin(), images.end());
         images.erase(std::unique(images.begin(), images.end()), images.end());
+        result->paths = images;
         for (const auto& path : images) {
             if (Cached(path).image) continue;
             std::string imageError;
@@ -180,6 +182,12 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
     };
     auto finish = [op, result] {
         for (auto& [path, img] : result->images) Store(path, std::move(img));
+        if (result->tmpl) {
+            std::vector<std::shared_ptr<const Image>> held;
+            for (const auto& path : result->paths)
+                if (auto img = Cached(path).image) held.push_back(std::move(img));
+            result->tmpl->HoldUntilInstantiated(std::move(held));
+        }
         op->result = result->tmpl;
         for (const auto& error : result->limitErrors) Log::Error(error);
         if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
