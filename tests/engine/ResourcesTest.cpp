@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
+#include "tests/engine/AssetRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -142,34 +142,22 @@ TEST(Resources, TemplateLoadWaitsForItsFolderToBeFetched) {
 // between, and the instantiation must not decode them again on the main thread. Once
 // instantiated, only its textures hold them.
 TEST(Resources, ATemplateLoadedAheadKeepsItsImagesUntilInstantiated) {
-    auto dir = fs::temp_directory_path() / ("drawfix-ahead-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "levels/a");
-    ASSERT_TRUE(engine::Image(8, 4, {1, 2, 3, 255}).SavePng((dir / "levels/a/pic.png").string()));
-    std::ofstream(dir / "levels/a/level.json")
-        << R"({"name": "a", "components": [{"type": "SpriteRenderer", "m_image": "pic.png"}]})";
-    std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
-    engine::Assets::SetRoots(dir.string(), "");
-    engine::Resources::Clear();
-    std::vector<std::thread::id> decoders;
-    engine::Resources::SetDecodeObserver([&](const std::string&) { decoders.push_back(std::this_thread::get_id()); });
-    {
-        engine::Engine engine;
-        auto op = engine::Resources::LoadTemplateAsync("levels/a/level.json");
-        engine.DrainWorker();
-        engine.StepVirtual();
-        ASSERT_TRUE(op->IsDone() && op->result);
-        engine::Resources::UnloadUnused(); // the level before ends
-        EXPECT_EQ(engine::Resources::CachedImageCount(), 1u);
-        engine::SceneObject* level = op->result->Instantiate(engine.ActiveScene());
-        ASSERT_EQ(decoders.size(), 1u);
-        EXPECT_NE(decoders[0], std::this_thread::get_id()) << "decoded once, on the worker";
-        level->Destroy();
-        engine.StepVirtual();
-        engine::Resources::UnloadUnused();
-        EXPECT_EQ(engine::Resources::CachedImageCount(), 0u) << "the template holds nothing once instantiated";
-    }
-    engine::Resources::SetDecodeObserver(nullptr);
-    engine::Resources::Clear();
-    engine::Assets::SetRoots(oldAuthored, oldGenerated);
-    fs::remove_all(dir);
+    AssetRoot root;
+    ASSERT_TRUE(root.Write("levels/a/pic.png", engine::Image(8, 4, {1, 2, 3, 255})));
+    ASSERT_TRUE(root.Write("levels/a/level.json",
+                           R"({"name": "a", "components": [{"type": "SpriteRenderer", "m_image": "pic.png"}]})"));
+    engine::Engine engine;
+    auto op = engine::Resources::LoadTemplateAsync("levels/a/level.json");
+    engine.DrainWorker();
+    engine.StepVirtual();
+    ASSERT_TRUE(op->IsDone() && op->result);
+    engine::Resources::UnloadUnused(); // the level before ends
+    EXPECT_EQ(engine::Resources::CachedImageCount(), 1u);
+    engine::SceneObject* level = op->result->Instantiate(engine.ActiveScene());
+    ASSERT_EQ(root.threads.size(), 1u);
+    EXPECT_NE(root.threads[0], std::this_thread::get_id()) << "decoded once, on the worker";
+    level->Destroy();
+    engine.StepVirtual();
+    engine::Resources::UnloadUnused();
+    EXPECT_EQ(engine::Resources::CachedImageCount(), 0u) << "the template holds nothing once instantiated";
 }

@@ -4,8 +4,6 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "tests/engine/AssetRoot.h"
 
 using engine::Color32;
 using engine::sdl::PixelRect;
@@ -79,32 +78,6 @@ struct RetainedPaint : ::testing::Test {
         SdlRenderer immediate(renderer);
         immediate.Draw(list, {0, 0, kW, kH});
         return Pixels();
-    }
-};
-
-// A private asset root for one test, with an empty image cache, and the decodes of
-// each path counted; everything is put back as it was at the end.
-struct AssetRoot {
-    std::filesystem::path dir;
-    std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
-    std::map<std::string, int> decodes;
-
-    explicit AssetRoot(const std::string& name)
-        : dir(std::filesystem::temp_directory_path() / ("drawfix-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-        engine::Assets::SetRoots(dir.string(), "");
-        engine::Resources::Clear();
-        engine::Resources::SetDecodeObserver([this](const std::string& path) { ++decodes[path]; });
-    }
-    ~AssetRoot() {
-        engine::Resources::SetDecodeObserver(nullptr);
-        engine::Resources::Clear();
-        engine::Assets::SetRoots(oldAuthored, oldGenerated);
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& path, const engine::Image& img) const {
-        std::filesystem::create_directories((dir / path).parent_path());
-        ASSERT_TRUE(img.SavePng((dir / path).string()));
     }
 };
 
@@ -316,9 +289,9 @@ TEST_F(RetainedPaint, TexturesOfOneAssetShareAnUploadUntilEdited) {
 // upload stays while such a texture lives, drawn yet or not; reading its pixels decodes
 // them. Once no texture of the file is left, the upload goes and the file is decoded again.
 TEST_F(RetainedPaint, ATextureMadeWhileItsImageIsUploadedNeedsNoDecode) {
-    AssetRoot root("reuse");
+    AssetRoot root;
     engine::Image icon = Gradient(16, 8);
-    root.Write("ui/icon.png", icon);
+    ASSERT_TRUE(root.Write("ui/icon.png", icon));
     SdlRenderer window(renderer);
     window.ReleasePixelsOnceUploaded(true);
     engine::RenderList list = Frame({20, 20});
@@ -366,20 +339,20 @@ TEST_F(RetainedPaint, ATextureMadeWhileItsImageIsUploadedNeedsNoDecode) {
 // judge reads its mask) or a zoom gets the whole picture decoded. Images never drawn,
 // of another size or in an unrelated folder are held whole.
 TEST_F(RetainedPaint, TheNextLevelsPictureIsHeldAtTheSizeItIsDrawn) {
-    AssetRoot root("drawn-size");
+    AssetRoot root;
     const engine::Image picture = Gradient(512, 256);
-    for (const char* level : {"levels/001", "levels/002"}) {
-        root.Write(std::string(level) + "/picture.png", picture);
-        root.Write(std::string(level) + "/mask.png", Gradient(256, 256));
-        root.Write(std::string(level) + "/small.png", Gradient(256, 128));
-        std::ofstream(root.dir / level / "level.json")
-            << R"({"name": "level", "components": [{"type": "SpriteRenderer", "m_image": "picture.png"}],
-                  "children": [{"name": "mask", "components": [{"type": "SpriteRenderer", "m_image": "mask.png"}]},
-                               {"name": "small", "components": [{"type": "SpriteRenderer", "m_image": "small.png"}]}]})";
+    for (const std::string level : {"levels/001", "levels/002"}) {
+        ASSERT_TRUE(root.Write(level + "/picture.png", picture));
+        ASSERT_TRUE(root.Write(level + "/mask.png", Gradient(256, 256)));
+        ASSERT_TRUE(root.Write(level + "/small.png", Gradient(256, 128)));
+        ASSERT_TRUE(root.Write(level + "/level.json",
+            R"({"name": "level", "components": [{"type": "SpriteRenderer", "m_image": "picture.png"}],
+                "children": [{"name": "mask", "components": [{"type": "SpriteRenderer", "m_image": "mask.png"}]},
+                             {"name": "small", "components": [{"type": "SpriteRenderer", "m_image": "small.png"}]}]})"));
     }
-    root.Write("other/picture.png", picture);
-    std::ofstream(root.dir / "other/level.json")
-        << R"({"name": "other", "components": [{"type": "SpriteRenderer", "m_image": "picture.png"}]})";
+    ASSERT_TRUE(root.Write("other/picture.png", picture));
+    ASSERT_TRUE(root.Write("other/level.json",
+                           R"({"name": "other", "components": [{"type": "SpriteRenderer", "m_image": "picture.png"}]})"));
     engine::Engine engine;
     auto load = [&](const std::string& path) {
         auto op = engine::Resources::LoadTemplateAsync(path);
@@ -419,7 +392,7 @@ TEST_F(RetainedPaint, TheNextLevelsPictureIsHeldAtTheSizeItIsDrawn) {
         const engine::HeldImage held = engine::Resources::GetDrawnImage(c.path);
         ASSERT_TRUE(held.image);
         EXPECT_EQ(held.image->Width(), c.heldWidth);
-        EXPECT_EQ(held.image->Width() << held.halvings, engine::Image::LoadPng((root.dir / c.path).string())->Width());
+        EXPECT_EQ(held.image->Width() << held.halvings, engine::Image::LoadPng((root.Dir() / c.path).string())->Width());
     }
 
     auto next = engine::Texture::FromAsset("levels/002/picture.png");
