@@ -98,23 +98,29 @@ double TextureMegabytes(const engine::RenderList& list) {
     return bytes / (1024 * 1024);
 }
 
-// Image bytes the cache gains when the second level's template is loaded, as a good
-// line on the first loads it, after the painter has drawn the first.
+// Image bytes the cache gains when a level's template is loaded ahead, as a good line
+// loads the next one, after the painter has drawn level 1: the third level's, which the
+// run that took the frames did not load (its good line loaded the second).
 double NextLevelMegabytes() {
     namespace fs = std::filesystem;
     std::vector<std::string> levels;
     for (const auto& e : fs::directory_iterator(DRAWFIX_BINARY_DIR "/generated/levels"))
         if (fs::exists(e.path() / "level.json")) levels.push_back(e.path().filename().string());
     std::sort(levels.begin(), levels.end());
-    if (levels.size() < 2) return 0;
+    if (levels.size() < 3) return 0;
     const size_t before = engine::Resources::CachedImageBytes();
-    engine::Engine engine;
-    auto op = engine::Resources::LoadTemplateAsync("levels/" + levels[1] + "/level.json");
-    engine.DrainWorker();
-    engine.StepVirtual();
-    const size_t after = engine::Resources::CachedImageBytes();
-    engine::Resources::UnloadUnused();
-    return op->GetStatus() == engine::AsyncOperation::Status::Succeeded ? double(after - before) / (1024 * 1024) : -1;
+    size_t after = before;
+    bool loaded = false;
+    {
+        engine::Engine engine;
+        auto op = engine::Resources::LoadTemplateAsync("levels/" + levels[2] + "/level.json");
+        engine.DrainWorker();
+        engine.StepVirtual();
+        after = engine::Resources::CachedImageBytes();
+        loaded = op->GetStatus() == engine::AsyncOperation::Status::Succeeded;
+    }
+    engine::Resources::UnloadUnused(); // the template gone, so that the next run decodes again
+    return loaded ? double(after - before) / (1024 * 1024) : -1;
 }
 
 enum class Painter { Whole, Retained };
