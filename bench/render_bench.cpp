@@ -2,11 +2,13 @@
 // size of the default window (540 x 960): the home screen and level 1, painted
 // whole, painted again when nothing changed, and while a line is drawn (two
 // frames of one stroke, one after the other). The frames are taken from the game
-// run headless.
+// run headless. LevelStill also says what the next level's preload then holds decoded.
 #if DRAWFIX_HAVE_SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -96,6 +98,31 @@ double TextureMegabytes(const engine::RenderList& list) {
     return bytes / (1024 * 1024);
 }
 
+// Image bytes the cache gains when a level's template is loaded ahead, as a good line
+// loads the next one, after the painter has drawn level 1: the third level's, which the
+// run that took the frames did not load (its good line loaded the second).
+double NextLevelMegabytes() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> levels;
+    for (const auto& e : fs::directory_iterator(DRAWFIX_BINARY_DIR "/generated/levels"))
+        if (fs::exists(e.path() / "level.json")) levels.push_back(e.path().filename().string());
+    std::sort(levels.begin(), levels.end());
+    if (levels.size() < 3) return 0;
+    const size_t before = engine::Resources::CachedImageBytes();
+    size_t after = before;
+    bool loaded = false;
+    {
+        engine::Engine engine;
+        auto op = engine::Resources::LoadTemplateAsync("levels/" + levels[2] + "/level.json");
+        engine.DrainWorker();
+        engine.StepVirtual();
+        after = engine::Resources::CachedImageBytes();
+        loaded = op->GetStatus() == engine::AsyncOperation::Status::Succeeded;
+    }
+    engine::Resources::UnloadUnused(); // the template gone, so that the next run decodes again
+    return loaded ? double(after - before) / (1024 * 1024) : -1;
+}
+
 enum class Painter { Whole, Retained };
 
 // Paints the named frames in turn, every iteration one frame; the retained painter
@@ -137,6 +164,7 @@ void BM_PaintFrame(benchmark::State& state, std::vector<const char*> names, Pain
     // resident for the screen are uploaded_MB plus this.
     state.counters["image_cache_after_MB"] = static_cast<double>(engine::Resources::CachedImageBytes()) / (1024 * 1024);
     state.counters["repainted"] = repainted / static_cast<double>(state.iterations());
+    if (kind == Painter::Retained && std::string(names[0]) == "level") state.counters["next_level_MB"] = NextLevelMegabytes();
 }
 
 BENCHMARK_CAPTURE(BM_PaintFrame, HomeWhole, {"home"}, Painter::Whole)->Unit(benchmark::kMicrosecond);

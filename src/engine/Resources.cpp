@@ -12,8 +12,20 @@ namespace {
 
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<const Image>> images;
+    std::map<std::string, HeldImage> images;
+    std::map<std::string, std::weak_ptr<const UploadedImage>> uploads;
+    std::map<std::string, int> drawnHalvings; // by DrawnSizeKey
 };
+
+// An image's name and size with its folder's place: "levels/*/picture.png 1024x1024".
+std::string DrawnSizeKey(const std::string& assetPath, int width, int height) {
+    const auto slash = assetPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
+    const auto up = folder.rfind('/');
+    const std::string parent = up == std::string::npos ? std::string() : folder.substr(0, up + 1);
+    const std::string name = slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
+    return parent + "*/" + name + " " + std::to_string(width) + "x" + std::to_string(height);
+}
 
 Cache& TheCache() {
     static Cache cache;
@@ -37,10 +49,27 @@ std::shared_ptr<const Image> Decode(const std::string& assetPath, std::string& e
     return std::make_shared<const Image>(std::move(*img));
 }
 
-void Store(const std::string& path, std::shared_ptr<const Image> img) {
+// The first stored wins, unless it is halved and this one is whole.
+void Store(const std::string& path, HeldImage held) {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);
-    c.images.emplace(path, std::move(img));
+    auto [it, added] = c.images.emplace(path, held);
+    if (!added && it->second.halvings > 0 && held.halvings == 0) it->second = std::move(held);
+}
+
+// Halved as often as a backend halved that file's siblings to draw them.
+HeldImage ToDrawnSize(const std::string& path, std::shared_ptr<const Image> img) {
+    int halvings = 0;
+    {
+        auto& c = TheCache();
+        std::lock_guard lock(c.mutex);
+        auto it = c.drawnHalvings.find(DrawnSizeKey(path, img->Width(), img->Height()));
+        if (it != c.drawnHalvings.end()) halvings = it->second;
+    }
+    int done = 0;
+    for (; done < halvings && img->Width() % 2 == 0 && img->Height() % 2 == 0; ++done)
+        img = std::make_shared<const Image>(img->Halved());
+    return {std::move(img), done};
 }
 
 // Every string value naming a .png file, resolved against the template's folder.
@@ -72,11 +101,18 @@ void AsyncOperation::Complete(bool success, std::string error) {
     for (auto& cb : callbacks) cb(*this);
 }
 
-std::shared_ptr<const Image> Resources::CachedImage(const std::string& assetPath) {
+namespace {
+HeldImage Cached(const std::string& assetPath) {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);
     auto it = c.images.find(assetPath);
-    return it == c.images.end() ? nullptr : it->second;
+    return it == c.images.end() ? HeldImage{} : it->second;
+}
+} // namespace
+
+std::shared_ptr<const Image> Resources::CachedImage(const std::string& assetPath) {
+    HeldImage held = Cached(assetPath);
+    return held.halvings == 0 ? held.image : nullptr;
 }
 
 std::shared_ptr<const Image> Resources::GetImage(const std::string& assetPath) {
@@ -87,8 +123,13 @@ std::shared_ptr<const Image> Resources::GetImage(const std::string& assetPath) {
         Log::Error(error + ".");
         return nullptr;
     }
-    Store(assetPath, img);
+    Store(assetPath, {img, 0});
     return img;
+}
+
+HeldImage Resources::GetDrawnImage(const std::string& assetPath) {
+    if (HeldImage held = Cached(assetPath); held.image) return held;
+    return {GetImage(assetPath), 0};
 }
 
 std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& assetPath) {
@@ -96,7 +137,8 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
     op->path = assetPath;
     struct Result {
         std::shared_ptr<Template> tmpl;
-        std::vector<std::pair<std::string, std::shared_ptr<const Image>>> images;
+        std::vector<std::pair<std::string, HeldImage>> images;
+        std::vector<std::string> paths; // every image it names, decoded here or found cached
         std::string error;
         std::vector<std::string> limitErrors; // logged on the main thread
     };
@@ -125,20 +167,27 @@ std::shared_ptr<TemplateLoad> Resources::LoadTemplateAsync(const std::string& as
         CollectImages(json, base, images);
         std::sort(images.begin(), images.end());
         images.erase(std::unique(images.begin(), images.end()), images.end());
+        result->paths = images;
         for (const auto& path : images) {
-            if (CachedImage(path)) continue;
+            if (Cached(path).image) continue;
             std::string imageError;
             auto img = Decode(path, imageError);
             if (!img) {
                 result->error = "template '" + assetPath + "': " + imageError;
                 return;
             }
-            result->images.emplace_back(path, std::move(img));
+            result->images.emplace_back(path, ToDrawnSize(path, std::move(img)));
         }
         result->tmpl = Template::FromJson(std::move(json), base);
     };
     auto finish = [op, result] {
         for (auto& [path, img] : result->images) Store(path, std::move(img));
+        if (result->tmpl) {
+            std::vector<std::shared_ptr<const Image>> held;
+            for (const auto& path : result->paths)
+                if (auto img = Cached(path).image) held.push_back(std::move(img));
+            result->tmpl->HoldUntilInstantiated(std::move(held));
+        }
         op->result = result->tmpl;
         for (const auto& error : result->limitErrors) Log::Error(error);
         if (!result->error.empty()) Log::Error("Level load failed: " + result->error + ".");
@@ -173,7 +222,7 @@ std::shared_ptr<ImageLoad> Resources::LoadImageAsync(const std::string& assetPat
     Engine::Get().RunAsync([assetPath, result] { result->image = Decode(assetPath, result->error); },
                            [op, result] {
                                if (result->image) {
-                                   Store(op->path, result->image);
+                                   Store(op->path, {result->image, 0});
                                    op->result = CachedImage(op->path); // the first stored wins
                                } else {
                                    Log::Error(result->error + ".");
@@ -186,14 +235,34 @@ std::shared_ptr<ImageLoad> Resources::LoadImageAsync(const std::string& assetPat
 void Resources::UnloadUnused() {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);
-    std::erase_if(c.images, [](const auto& kv) { return kv.second.use_count() == 1; });
+    std::erase_if(c.images, [](const auto& kv) { return kv.second.image.use_count() == 1; });
 }
 
 void Resources::UnloadIfUnused(const std::string& assetPath) {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);
     auto it = c.images.find(assetPath);
-    if (it != c.images.end() && it->second.use_count() == 1) c.images.erase(it);
+    if (it != c.images.end() && it->second.image.use_count() == 1) c.images.erase(it);
+}
+
+void Resources::PublishUpload(const std::shared_ptr<const UploadedImage>& upload) {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    std::erase_if(c.uploads, [](const auto& kv) { return kv.second.expired(); });
+    c.uploads[upload->path] = upload;
+}
+
+std::shared_ptr<const UploadedImage> Resources::FindUpload(const std::string& assetPath) {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    auto it = c.uploads.find(assetPath);
+    return it == c.uploads.end() ? nullptr : it->second.lock();
+}
+
+void Resources::NoteDrawnHalvings(const std::string& assetPath, int width, int height, int halvings) {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    c.drawnHalvings[DrawnSizeKey(assetPath, width, height)] = halvings;
 }
 
 size_t Resources::CachedImageCount() {
@@ -206,7 +275,7 @@ size_t Resources::CachedImageBytes() {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);
     size_t bytes = 0;
-    for (const auto& [path, img] : c.images) bytes += img->Pixels().size() * sizeof(Color32);
+    for (const auto& [path, held] : c.images) bytes += held.image->Pixels().size() * sizeof(Color32);
     return bytes;
 }
 
@@ -214,6 +283,8 @@ void Resources::Clear() {
     auto& c = TheCache();
     std::lock_guard lock(c.mutex);
     c.images.clear();
+    c.uploads.clear();
+    c.drawnHalvings.clear();
 }
 
 } // namespace engine

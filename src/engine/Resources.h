@@ -53,6 +53,19 @@ public:
     std::shared_ptr<const Image> result;
 };
 
+// Stands for an asset image a backend holds uploaded. While one is held, textures of
+// that asset are made from it without decoding the file, and the upload stays.
+struct UploadedImage {
+    std::string path;
+    int width = 0, height = 0; // the file's own size, whatever size was uploaded
+};
+
+// Decoded pixels as the cache holds them: halved this many times when only drawn.
+struct HeldImage {
+    std::shared_ptr<const Image> image;
+    int halvings = 0;
+};
+
 class Resources {
 public:
     // An image by asset path: from the cache at once, else decoded on the worker
@@ -63,8 +76,11 @@ public:
     // A decoded image by asset path, from the cache; decodes on the calling thread
     // when missing (logged as an error when unreadable). Nothing when unreadable.
     static std::shared_ptr<const Image> GetImage(const std::string& assetPath);
-    // Only from the cache; never decodes.
+    // Only from the cache, at full size; never decodes.
     static std::shared_ptr<const Image> CachedImage(const std::string& assetPath);
+    // The pixels to draw: as cached, halved or not, else decoded at full size on the
+    // calling thread. Nothing when unreadable.
+    static HeldImage GetDrawnImage(const std::string& assetPath);
     // Decodes on the worker thread, completes on the main thread.
     static std::shared_ptr<TemplateLoad> LoadTemplateAsync(const std::string& assetPath);
     // Drops cached images that nothing else holds.
@@ -72,8 +88,16 @@ public:
     // Drops this one image when nothing else holds it.
     static void UnloadIfUnused(const std::string& assetPath);
     static size_t CachedImageCount();
+    // A backend's upload of an asset image, known by its path while anyone holds it.
+    static void PublishUpload(const std::shared_ptr<const UploadedImage>& upload);
+    static std::shared_ptr<const UploadedImage> FindUpload(const std::string& assetPath);
+    // How often a backend halved an asset image of this size to draw it: a template load
+    // decodes an image of that name and size in any sibling folder (the next level's
+    // picture) halved as often, and a texture reading it gets it decoded whole.
+    static void NoteDrawnHalvings(const std::string& assetPath, int width, int height, int halvings);
     // Pixel bytes of the cached images.
     static size_t CachedImageBytes();
+    // Forgets the cached images, the published uploads and the drawn sizes.
     static void Clear();
 };
 

@@ -212,6 +212,7 @@ SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent, Container*
     for (auto it = activation.rbegin(); it != activation.rend(); ++it)
         if (it->first != &root) it->first->SetActive(it->second);
     root.SetActive(activation.front().second);
+    m_held.clear(); // its textures hold what they show now
     return &root;
 }
 

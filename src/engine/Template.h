@@ -391,6 +391,8 @@ FieldVisitor& FieldVisitor::operator()(const char* key, T& member, Options... op
     return *this;
 }
 
+class Image;
+
 class Template {
 public:
     // Parses the template file (an asset path); nothing on failure, with the error logged.
@@ -402,11 +404,16 @@ public:
     SceneObject* Instantiate(Scene& scene, SceneObject* parent = nullptr, Container* container = nullptr) const;
     const Json& Data() const { return m_json; }
     const std::string& BaseDir() const { return m_baseDir; }
+    // The decoded images a load brought, held until the template is first instantiated:
+    // an unload of unused images in between (a level's end) would have its instantiation
+    // decode them again on the main thread.
+    void HoldUntilInstantiated(std::vector<std::shared_ptr<const Image>> images) const { m_held = std::move(images); }
 
 private:
     Json m_json;
     std::string m_baseDir;
     std::string m_source;
+    mutable std::vector<std::shared_ptr<const Image>> m_held;
 };
 
 // A template field: an asset path ("/a/b.json" means the same as "a/b.json") or a template given inline.

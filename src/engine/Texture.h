@@ -12,18 +12,25 @@
 
 namespace engine {
 
+struct UploadedImage;
+
 class Texture {
 public:
     explicit Texture(std::shared_ptr<const Image> image, std::string name = {});
     explicit Texture(Image image, std::string name = {});
-    // An image asset through the resource cache; nothing when unreadable.
+    // An image asset: shown from a backend's upload of it when there is one (nothing is
+    // decoded), else through the resource cache; nothing when unreadable.
     static std::shared_ptr<Texture> FromAsset(const std::string& assetPath);
 
-    int Width() const { return m_image ? m_image->Width() : m_width; }
-    int Height() const { return m_image ? m_image->Height() : m_height; }
-    // The pixels; an asset's are decoded again (through the cache) if they were released.
+    // Its size, whatever size of its pixels is held.
+    int Width() const { return m_image && m_halvings == 0 ? m_image->Width() : m_width; }
+    int Height() const { return m_image && m_halvings == 0 ? m_image->Height() : m_height; }
+    // The pixels, Width() x Height(); an asset's are decoded again (through the cache) if
+    // they were released or are held halved.
     const Image& GetImage() const;
     const std::shared_ptr<const Image>& SharedImage() const;
+    // The pixels to draw from: an asset's may be held halved this many times.
+    const Image& DrawnImage(int& halvings) const;
     const std::string& Name() const { return m_name; }
 
     // Pixels to change; follow with Apply() to show them.
@@ -31,8 +38,7 @@ public:
     void Apply() { ++m_version; }
 
     // Lets go of an unedited asset image once a backend holds a copy of it: with
-    // nothing else holding it, the cache frees it when it next unloads what is unused,
-    // a large one at once. Nothing happens to other textures.
+    // nothing else holding it, it leaves the cache too. Nothing happens to other textures.
     void ReleaseUploadedPixels() const;
     bool PixelsReleased() const { return !m_image && m_fromAsset; }
     // Shows an asset image as decoded, never edited: a backend may upload it smaller.
@@ -44,12 +50,14 @@ public:
 
 private:
     mutable std::shared_ptr<const Image> m_image;
+    mutable int m_halvings = 0; // of m_image
     std::shared_ptr<Image> m_owned; // set once edited
+    std::shared_ptr<const UploadedImage> m_upload; // the upload it was made from, kept while it lives
     std::string m_name;
     uint64_t m_id;
     uint64_t m_version = 1;
     bool m_fromAsset = false; // m_name is an asset path the cache can decode again
-    mutable int m_width = 0, m_height = 0; // kept while the pixels are released
+    mutable int m_width = 0, m_height = 0; // kept while the pixels are released or halved
 };
 
 } // namespace engine

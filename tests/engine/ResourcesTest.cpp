@@ -6,6 +6,8 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "tests/engine/AssetRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -133,4 +135,29 @@ TEST(Resources, TemplateLoadWaitsForItsFolderToBeFetched) {
     engine::Resources::Clear();
     engine::Assets::SetRoots(oldAuthored, oldGenerated);
     fs::remove_all(dir);
+}
+
+// A template loaded ahead (the next level, while a level is played) keeps what it
+// decoded until it is first instantiated: the end of a level unloads unused images in
+// between, and the instantiation must not decode them again on the main thread. Once
+// instantiated, only its textures hold them.
+TEST(Resources, ATemplateLoadedAheadKeepsItsImagesUntilInstantiated) {
+    AssetRoot root;
+    ASSERT_TRUE(root.Write("levels/a/pic.png", engine::Image(8, 4, {1, 2, 3, 255})));
+    ASSERT_TRUE(root.Write("levels/a/level.json",
+                           R"({"name": "a", "components": [{"type": "SpriteRenderer", "m_image": "pic.png"}]})"));
+    engine::Engine engine;
+    auto op = engine::Resources::LoadTemplateAsync("levels/a/level.json");
+    engine.DrainWorker();
+    engine.StepVirtual();
+    ASSERT_TRUE(op->IsDone() && op->result);
+    engine::Resources::UnloadUnused(); // the level before ends
+    EXPECT_EQ(engine::Resources::CachedImageCount(), 1u);
+    engine::SceneObject* level = op->result->Instantiate(engine.ActiveScene());
+    ASSERT_EQ(root.threads.size(), 1u);
+    EXPECT_NE(root.threads[0], std::this_thread::get_id()) << "decoded once, on the worker";
+    level->Destroy();
+    engine.StepVirtual();
+    engine::Resources::UnloadUnused();
+    EXPECT_EQ(engine::Resources::CachedImageCount(), 0u) << "the template holds nothing once instantiated";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace engine::sdl {
 
@@ -166,9 +167,11 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
         return u.texture;
     }
     const int halvings = fit ? Halvings(texture.Width(), texture.Height(), texelsPerPixel) : 0;
-    const Image* source = &texture.GetImage();
+    int held = 0;
+    const Image* source = &texture.DrawnImage(held);
+    if (held > halvings) source = &texture.GetImage(), held = 0; // finer than its pixels are held
     Image halved;
-    for (int i = 0; i < halvings; ++i) source = &(halved = source->Halved());
+    for (int i = held; i < halvings; ++i) source = &(halved = source->Halved());
     const Image& img = *source;
     int w = img.Width(), h = img.Height();
     if (w <= 0 || h <= 0) return nullptr;
@@ -204,7 +207,14 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, const std::shared_ptr<c
     u.version = texture.Version();
     u.halvings = halvings;
     u.bytes = static_cast<size_t>(w) * h * 4;
-    if (m_releasePixels) texture.ReleaseUploadedPixels();
+    if (fit) Resources::NoteDrawnHalvings(texture.Name(), texture.Width(), texture.Height(), halvings);
+    if (m_releasePixels) {
+        if (SharesAssetPixels(texture) && !u.published) {
+            u.published = std::make_shared<const UploadedImage>(UploadedImage{texture.Name(), texture.Width(), texture.Height()});
+            Resources::PublishUpload(u.published);
+        }
+        texture.ReleaseUploadedPixels();
+    }
     return u.texture;
 }
 
@@ -220,7 +230,8 @@ void SdlRenderer::DropUnused() {
         for (auto it = uploads.begin(); it != uploads.end();) {
             auto& owners = it->second.owners;
             std::erase_if(owners, [](const std::weak_ptr<const Texture>& o) { return o.expired(); });
-            if (!owners.empty()) {
+            // A texture made from a published upload keeps it before it is first drawn.
+            if (!owners.empty() || it->second.published.use_count() > 1) {
                 ++it;
                 continue;
             }

@@ -21,6 +21,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 
+namespace engine {
+struct UploadedImage;
+}
+
 namespace engine::sdl {
 
 struct Viewport {
@@ -53,11 +57,15 @@ public:
     // keeps the back buffer, and then paint on it.
     void AllowKeptBackBuffer(bool allow) { m_keptBackBufferAllowed = allow; }
     bool PaintsOnKeptBackBuffer() const { return m_probeStage == kKept; }
-    // Asset images let go of their pixels once uploaded (see Texture::ReleaseUploadedPixels).
+    // Asset images let go of their pixels once uploaded (see Texture::ReleaseUploadedPixels),
+    // and their uploads are published: a texture of the same asset made while one lives is
+    // made from it (Texture::FromAsset) and keeps it, neither decoded nor uploaded again.
     void ReleasePixelsOnceUploaded(bool on) { m_releasePixels = on; }
     // Large asset images drawn with two texels or more to a viewport pixel are uploaded
     // halved, once or more: a small window draws them no sharper whole. Drawn larger
-    // later (a grown window, a zoom), they are uploaded again at the finer size.
+    // later (a grown window, a zoom), they are uploaded again at the finer size. How
+    // often each was halved is noted (Resources::NoteDrawnHalvings), so that a level
+    // loaded next holds its pictures at the size they are drawn.
     void FitTexturesToViewport(bool on) { m_fitTextures = on; }
     // How often an image of this size drawn at this many texels a pixel is halved.
     static int Halvings(int width, int height, float texelsPerPixel);
@@ -85,6 +93,7 @@ private:
         int halvings = 0;
         size_t bytes = 0;
         std::vector<std::weak_ptr<const Texture>> owners; // one, or every texture sharing an asset image
+        std::shared_ptr<const UploadedImage> published; // an asset image's, held too by textures made from it
     };
     Uploaded& Entry(const Texture& texture);
     void Forget(const Texture& texture);

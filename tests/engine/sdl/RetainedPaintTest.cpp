@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/RenderList.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "tests/engine/AssetRoot.h"
 
 using engine::Color32;
 using engine::sdl::PixelRect;
@@ -78,6 +80,15 @@ struct RetainedPaint : ::testing::Test {
         return Pixels();
     }
 };
+
+// A picture whose halves differ everywhere, so a halved copy shows as one.
+engine::Image Gradient(int w, int h) {
+    engine::Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, {static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y), static_cast<uint8_t>((x ^ y) & 255), 255});
+    return img;
+}
 
 } // namespace
 
@@ -170,7 +181,7 @@ TEST_F(RetainedPaint, UploadedAssetPixelsAreReleasedAndComeBackWhenRead) {
 // A window that draws a large asset picture at two texels or more to a pixel uploads
 // it halved (painting what the halved picture paints), and the decoded copy leaves the
 // cache; drawn a little larger the texture stays as it is, a quarter larger or more it
-// is decoded and uploaded again at full size. Small asset images stay cached.
+// is decoded and uploaded again at full size. Small asset images leave the cache too.
 TEST_F(RetainedPaint, ALargePictureDrawnSmallIsUploadedHalvedAndLeavesTheCache) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("drawfix-halve-" + std::to_string(::getpid()));
@@ -208,7 +219,7 @@ TEST_F(RetainedPaint, ALargePictureDrawnSmallIsUploadedHalvedAndLeavesTheCache) 
         const size_t halvedBytes = 256 * 128 * 4 + 8 * 8 * 4;
         EXPECT_EQ(window.UploadedTextureBytes(), halvedBytes);
         EXPECT_EQ(engine::Resources::CachedImage("big.png"), nullptr) << "the uploaded picture is not kept decoded";
-        EXPECT_NE(engine::Resources::CachedImage("small.png"), nullptr);
+        EXPECT_EQ(engine::Resources::CachedImage("small.png"), nullptr) << "nor is a small image";
 
         list.commands[1].mesh.texelsPerPixel = 1.0f; // drawn a fifth larger: kept
         window.Draw(list, {0, 0, kW, kH});
@@ -271,6 +282,142 @@ TEST_F(RetainedPaint, TexturesOfOneAssetShareAnUploadUntilEdited) {
     engine::Resources::Clear();
     engine::Assets::SetRoots(oldAuthored, oldGenerated);
     fs::remove_all(dir);
+}
+
+// A screen built again while an upload of its image lives (a popup shown anew) is made
+// from the upload: nothing is decoded or uploaded again, it paints the same, and the
+// upload stays while such a texture lives, drawn yet or not; reading its pixels decodes
+// them. Once no texture of the file is left, the upload goes and the file is decoded again.
+TEST_F(RetainedPaint, ATextureMadeWhileItsImageIsUploadedNeedsNoDecode) {
+    AssetRoot root;
+    engine::Image icon = Gradient(16, 8);
+    ASSERT_TRUE(root.Write("ui/icon.png", icon));
+    SdlRenderer window(renderer);
+    window.ReleasePixelsOnceUploaded(true);
+    engine::RenderList list = Frame({20, 20});
+    auto first = engine::Texture::FromAsset("ui/icon.png");
+    ASSERT_TRUE(first);
+    list.commands[1].mesh.texture = first;
+    const std::vector<uint32_t> expected = Whole(list);
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(engine::Resources::CachedImageCount(), 0u) << "the upload holds the icon now";
+
+    auto again = engine::Texture::FromAsset("ui/icon.png"); // the screen built anew, the old one still shown
+    ASSERT_TRUE(again);
+    EXPECT_EQ(root.decodes["ui/icon.png"], 1);
+    EXPECT_TRUE(again->PixelsReleased());
+    EXPECT_EQ(again->Width(), 16);
+    EXPECT_EQ(again->Height(), 8);
+
+    list.commands[1].mesh.texture = nullptr; // the old screen goes before the new one is first drawn
+    first.reset();
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(window.UploadedTextureCount(), 1u) << "the new screen's texture keeps the upload";
+    list.commands[1].mesh.texture = again;
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(window.UploadedTextureCount(), 1u);
+    EXPECT_EQ(window.UploadedTextureBytes(), 16u * 8 * 4);
+    EXPECT_EQ(root.decodes["ui/icon.png"], 1) << "neither decoded nor uploaded again";
+
+    EXPECT_EQ(again->GetImage().Pixels(), icon.Pixels()) << "a reader gets the file's pixels";
+    EXPECT_EQ(root.decodes["ui/icon.png"], 2);
+
+    list.commands[1].mesh.texture = nullptr;
+    again.reset();
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(window.UploadedTextureCount(), 0u);
+    EXPECT_EQ(engine::Resources::FindUpload("ui/icon.png"), nullptr);
+    engine::Resources::UnloadUnused();
+    ASSERT_TRUE(engine::Texture::FromAsset("ui/icon.png"));
+    EXPECT_EQ(root.decodes["ui/icon.png"], 3) << "with no upload left the file is decoded";
+}
+
+// Once a window has drawn a level's picture halved, the next level's template load
+// holds its picture (same name and size, a sibling folder) halved: its texture keeps
+// the file's size, is drawn from those pixels without a decode, and a reader (the
+// judge reads its mask) or a zoom gets the whole picture decoded. Images never drawn,
+// of another size or in an unrelated folder are held whole.
+TEST_F(RetainedPaint, TheNextLevelsPictureIsHeldAtTheSizeItIsDrawn) {
+    AssetRoot root;
+    const engine::Image picture = Gradient(512, 256);
+    for (const std::string level : {"levels/001", "levels/002"}) {
+        ASSERT_TRUE(root.Write(level + "/picture.png", picture));
+        ASSERT_TRUE(root.Write(level + "/mask.png", Gradient(256, 256)));
+        ASSERT_TRUE(root.Write(level + "/small.png", Gradient(256, 128)));
+        ASSERT_TRUE(root.Write(level + "/level.json",
+            R"({"name": "level", "components": [{"type": "SpriteRenderer", "m_image": "picture.png"}],
+                "children": [{"name": "mask", "components": [{"type": "SpriteRenderer", "m_image": "mask.png"}]},
+                             {"name": "small", "components": [{"type": "SpriteRenderer", "m_image": "small.png"}]}]})"));
+    }
+    ASSERT_TRUE(root.Write("other/picture.png", picture));
+    ASSERT_TRUE(root.Write("other/level.json",
+                           R"({"name": "other", "components": [{"type": "SpriteRenderer", "m_image": "picture.png"}]})"));
+    engine::Engine engine;
+    auto load = [&](const std::string& path) {
+        auto op = engine::Resources::LoadTemplateAsync(path);
+        engine.DrainWorker();
+        engine.StepVirtual();
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_EQ(op->GetStatus(), engine::AsyncOperation::Status::Succeeded) << path;
+    };
+
+    SdlRenderer window(renderer);
+    window.ReleasePixelsOnceUploaded(true);
+    window.FitTexturesToViewport(true);
+    engine::RenderList list = Frame({20, 20});
+    // The screen is painted at half size: 1.2 texels a screen pixel are 2.4 a viewport pixel.
+    for (auto& cmd : list.commands) cmd.mesh.texelsPerPixel = 1.2f;
+    load("levels/001/level.json");
+    {
+        auto first = engine::Texture::FromAsset("levels/001/picture.png");
+        auto small = engine::Texture::FromAsset("levels/001/small.png");
+        list.commands[1].mesh.texture = first;
+        list.commands[0].mesh.texture = small; // 256 x 128 is not halved below 128
+        window.Draw(list, {0, 0, kW, kH});
+        EXPECT_EQ(window.UploadedTextureBytes(), 256u * 128 * 4 * 2);
+    }
+    engine::Resources::UnloadUnused();
+    root.decodes.clear();
+    load("levels/002/level.json");
+    load("other/level.json");
+    const struct {
+        const char* path;
+        int heldWidth;
+    } cases[] = {{"levels/002/picture.png", 256}, {"levels/002/mask.png", 256},
+                 {"levels/002/small.png", 256}, {"other/picture.png", 512}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(root.decodes[c.path], 1) << "decoded by the load";
+        const engine::HeldImage held = engine::Resources::GetDrawnImage(c.path);
+        ASSERT_TRUE(held.image);
+        EXPECT_EQ(held.image->Width(), c.heldWidth);
+        EXPECT_EQ(held.image->Width() << held.halvings, engine::Image::LoadPng((root.Dir() / c.path).string())->Width());
+    }
+
+    auto next = engine::Texture::FromAsset("levels/002/picture.png");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Width(), 512) << "laid out at the file's size";
+    EXPECT_EQ(next->Height(), 256);
+    list.commands[1].mesh.texture = next;
+    list.commands[0].mesh.texture = nullptr;
+    engine::RenderList halvedList = list;
+    halvedList.commands[1].mesh.texture = std::make_shared<engine::Texture>(picture.Halved());
+    const std::vector<uint32_t> expected = Whole(halvedList);
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(root.decodes["levels/002/picture.png"], 1) << "drawn from the pixels held";
+
+    list.commands[1].mesh.texelsPerPixel = 0.6f; // twice as large: uploaded again whole
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(root.decodes["levels/002/picture.png"], 2);
+    EXPECT_EQ(window.UploadedTextureBytes(), 512u * 256 * 4);
+
+    auto read = engine::Texture::FromAsset("levels/002/picture.png");
+    list.commands[1].mesh.texture = nullptr;
+    next.reset();
+    window.Draw(list, {0, 0, kW, kH});
+    EXPECT_EQ(read->GetImage().Pixels(), picture.Pixels()) << "a reader gets the whole picture";
 }
 
 #endif
