@@ -166,8 +166,9 @@ TEST_F(RemoteSwitchDownload, BadAnswersLeaveTheCachedOrDefaultValuesAndNeverHold
             EXPECT_EQ(Tallo::gameConfig().gameplay_lamp, cached ? 7 : 0);
             EXPECT_FLOAT_EQ(Tallo::gameConfig().gameplay_stars_coef, cached ? 1.25f : 1.0f);
             EXPECT_TRUE(engine::Log::Contains(cached ? "the cached values stay" : "the defaults stay"));
-            if (!c.said.empty())
+            if (!c.said.empty()) {
                 EXPECT_TRUE(engine::Log::Contains(c.said)) << c.said << "; said: " << engine::Log::Entries().back().message;
+            }
             engine::Log::Clear();
         }
     }

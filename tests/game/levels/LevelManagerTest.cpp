@@ -281,7 +281,9 @@ TEST_F(Levels, AGoodLinePreloadsTheLevelPlayedNext) {
         manager->PreloadNextLevel();
         EXPECT_TRUE(loaded(c.expected)) << c.name;
         for (int i = 0; i < 8; ++i)
-            if (i != c.expected && i != c.playing) EXPECT_FALSE(loaded(i)) << c.name << ": level " << i;
+            if (i != c.expected && i != c.playing) {
+                EXPECT_FALSE(loaded(i)) << c.name << ": level " << i;
+            }
         manager->DestroyLevel();
         data.IsBonusLevelNow = false;
         engine.RunFrames(1);

@@ -39,7 +39,9 @@ TEST_F(SaveWarningLine, IsShownInThePlayersLanguage) {
     for (const char* code : {"en", "de", "fr", "es", "pt", "ru", "tr", "ja"}) {
         SCOPED_TRACE(code);
         const std::string wanted = Shipped(code);
-        if (std::string(code) != "en") EXPECT_NE(wanted, english); // translated, not copied
+        if (std::string(code) != "en") {
+            EXPECT_NE(wanted, english); // translated, not copied
+        }
         Language(TalloLanguageFromCode(code));
         engine::ScopedPrefStore failing(engine::PrefStore::Open("")); // kept in memory: the player is told
         auto& object = engine.ActiveScene().CreateObject("Save Warning");
