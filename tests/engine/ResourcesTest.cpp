@@ -14,15 +14,8 @@ namespace fs = std::filesystem;
 // An image asked for asynchronously is decoded off the main thread, once, and
 // shared from the cache afterwards.
 TEST(Resources, AsyncImageLoadsDecodeOnTheWorker) {
-    auto dir = fs::temp_directory_path() / ("drawfix-res-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "pics");
-    ASSERT_TRUE(engine::Image(8, 4, {1, 2, 3, 255}).SavePng((dir / "pics/a.png").string()));
-    std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
-    engine::Assets::SetRoots(dir.string(), "");
-    engine::Resources::Clear();
-
-    std::vector<std::thread::id> decoders;
-    engine::Resources::SetDecodeObserver([&](const std::string&) { decoders.push_back(std::this_thread::get_id()); });
+    AssetRoot root;
+    ASSERT_TRUE(root.Write("pics/a.png", engine::Image(8, 4, {1, 2, 3, 255})));
     {
         engine::Engine engine;
         auto op = engine::Resources::LoadImageAsync("pics/a.png");
@@ -40,12 +33,8 @@ TEST(Resources, AsyncImageLoadsDecodeOnTheWorker) {
         engine.StepVirtual();
         EXPECT_EQ(missing->GetStatus(), engine::AsyncOperation::Status::Failed);
     }
-    engine::Resources::SetDecodeObserver(nullptr);
-    ASSERT_EQ(decoders.size(), 2u);
-    for (auto id : decoders) EXPECT_NE(id, std::this_thread::get_id());
-    engine::Resources::Clear();
-    engine::Assets::SetRoots(oldAuthored, oldGenerated);
-    fs::remove_all(dir);
+    ASSERT_EQ(root.threads.size(), 2u);
+    for (auto id : root.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 // Files that are fetched (the browser's page keeps levels beside it): a template load

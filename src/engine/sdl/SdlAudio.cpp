@@ -121,7 +121,7 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
     device->m_mixer.Mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
-SdlAudioDevice::Playable SdlAudioDevice::Converted(const AudioClip& clip) {
+SdlAudioDevice::Playable SdlAudioDevice::PlayableFor(const AudioClip& clip) {
     const bool mono = clip.Channels() == 1;
     if (!clip.Pcm()) return {};
     if (clip.SampleRate() == m_frequency && (mono || clip.Channels() == m_channels)) return {clip.Pcm(), mono};
@@ -156,7 +156,7 @@ SdlAudioDevice::Playable SdlAudioDevice::Converted(const AudioClip& clip) {
 int SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop, double offset) {
     int id = m_nextVoice++;
     if (m_device == 0) return id;
-    auto playable = Converted(clip);
+    auto playable = PlayableFor(clip);
     if (!playable.samples) return id;
     const auto start = static_cast<size_t>(std::max(0.0, std::floor(offset * m_frequency)));
     SDL_LockAudioDevice(m_device);

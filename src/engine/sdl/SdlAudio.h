@@ -63,7 +63,8 @@ private:
         bool mono = false;
     };
     static void Callback(void* self, uint8_t* stream, int bytes);
-    Playable Converted(const AudioClip& clip);
+    // The samples a voice plays: the clip's own at the device's rate, else converted once.
+    Playable PlayableFor(const AudioClip& clip);
 
     uint32_t m_device = 0; // SDL_AudioDeviceID
     int m_frequency = 44100, m_channels = 2;

@@ -136,15 +136,10 @@ TEST_F(RetainedPaint, ACommandThatGoesAwayIsPaintedOver) {
 // nothing holds it, the texture keeps its size, and whoever reads the pixels later
 // (the judge, an edit) gets them decoded again. Images made in memory are kept.
 TEST_F(RetainedPaint, UploadedAssetPixelsAreReleasedAndComeBackWhenRead) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("drawfix-release-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    AssetRoot root;
     engine::Image picture(8, 8, {10, 20, 30, 255});
     picture.SetPixel(2, 5, {200, 100, 50, 255});
-    ASSERT_TRUE(picture.SavePng((dir / "pic.png").string()));
-    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
-    engine::Assets::SetRoots(dir.string(), "");
-    engine::Resources::Clear();
+    ASSERT_TRUE(root.Write("pic.png", picture));
     {
         auto asset = engine::Texture::FromAsset("pic.png");
         ASSERT_TRUE(asset);
@@ -173,9 +168,6 @@ TEST_F(RetainedPaint, UploadedAssetPixelsAreReleasedAndComeBackWhenRead) {
         asset->ReleaseUploadedPixels();
         EXPECT_FALSE(asset->PixelsReleased()) << "edited pixels are the texture's own";
     }
-    engine::Resources::Clear();
-    engine::Assets::SetRoots(oldAuthored, oldGenerated);
-    fs::remove_all(dir);
 }
 
 // A window that draws a large asset picture at two texels or more to a pixel uploads
@@ -183,20 +175,14 @@ TEST_F(RetainedPaint, UploadedAssetPixelsAreReleasedAndComeBackWhenRead) {
 // cache; drawn a little larger the texture stays as it is, a quarter larger or more it
 // is decoded and uploaded again at full size. Small asset images leave the cache too.
 TEST_F(RetainedPaint, ALargePictureDrawnSmallIsUploadedHalvedAndLeavesTheCache) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("drawfix-halve-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    AssetRoot root;
     engine::Image big(512, 256);
     for (int y = 0; y < big.Height(); ++y)
         for (int x = 0; x < big.Width(); ++x)
             big.SetPixel(x, y, {static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y), static_cast<uint8_t>((x ^ y) & 255), 255});
-    ASSERT_TRUE(big.SavePng((dir / "big.png").string()));
-    ASSERT_TRUE(engine::Image(8, 8, {10, 20, 30, 255}).SavePng((dir / "small.png").string()));
-    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
-    engine::Assets::SetRoots(dir.string(), "");
-    engine::Resources::Clear();
-    int decodes = 0;
-    engine::Resources::SetDecodeObserver([&](const std::string& path) { decodes += path == "big.png"; });
+    ASSERT_TRUE(root.Write("big.png", big));
+    ASSERT_TRUE(root.Write("small.png", engine::Image(8, 8, {10, 20, 30, 255})));
+    int& decodes = root.decodes["big.png"];
     {
         auto picture = engine::Texture::FromAsset("big.png");
         auto small = engine::Texture::FromAsset("small.png");
@@ -232,22 +218,13 @@ TEST_F(RetainedPaint, ALargePictureDrawnSmallIsUploadedHalvedAndLeavesTheCache) 
         EXPECT_EQ(decodes, 2);
         EXPECT_EQ(picture->Width(), 512) << "the texture keeps its size whatever was uploaded";
     }
-    engine::Resources::SetDecodeObserver(nullptr);
-    engine::Resources::Clear();
-    engine::Assets::SetRoots(oldAuthored, oldGenerated);
-    fs::remove_all(dir);
 }
 
 // Textures of one asset file share one upload until one of them is edited; the upload
 // goes once no texture of the file is drawn any more.
 TEST_F(RetainedPaint, TexturesOfOneAssetShareAnUploadUntilEdited) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("drawfix-share-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ASSERT_TRUE(engine::Image(16, 8, {10, 20, 30, 255}).SavePng((dir / "icon.png").string()));
-    const std::string oldAuthored = engine::Assets::AuthoredRoot(), oldGenerated = engine::Assets::GeneratedRoot();
-    engine::Assets::SetRoots(dir.string(), "");
-    engine::Resources::Clear();
+    AssetRoot root;
+    ASSERT_TRUE(root.Write("icon.png", engine::Image(16, 8, {10, 20, 30, 255})));
     {
         auto first = engine::Texture::FromAsset("icon.png"), second = engine::Texture::FromAsset("icon.png");
         ASSERT_TRUE(first && second);
@@ -279,9 +256,6 @@ TEST_F(RetainedPaint, TexturesOfOneAssetShareAnUploadUntilEdited) {
         window.Draw(list, {0, 0, kW, kH});
         EXPECT_EQ(window.UploadedTextureCount(), 0u);
     }
-    engine::Resources::Clear();
-    engine::Assets::SetRoots(oldAuthored, oldGenerated);
-    fs::remove_all(dir);
 }
 
 // A screen built again while an upload of its image lives (a popup shown anew) is made
