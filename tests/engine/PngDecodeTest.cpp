@@ -36,7 +36,7 @@ struct ColourChunks {
     bool significantBitsAndBackground = false;
 };
 
-struct PngSpec {
+struct PngFixture {
     int colorType = PNG_COLOR_TYPE_RGBA;
     int depth = 8;
     int width = 1, height = 1;
@@ -80,7 +80,7 @@ Bytes MinimalIccProfile(bool grey) {
 
 // What the writing steps need, as plain pointers: libpng leaves them by a long jump.
 struct WriteParts {
-    const PngSpec* spec;
+    const PngFixture* fixture;
     png_bytepp rows;
     const Bytes* icc;
 };
@@ -94,7 +94,7 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 bool WriteSteps(png_structp png, png_infop info, const WriteParts& parts) {
     if (setjmp(png_jmpbuf(png))) return false;
-    const PngSpec& s = *parts.spec;
+    const PngFixture& s = *parts.fixture;
     png_set_IHDR(png, info, s.width, s.height, s.depth, s.colorType,
                  s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -128,7 +128,7 @@ bool WriteSteps(png_structp png, png_infop info, const WriteParts& parts) {
 
 // Packs the samples into PNG rows (bits from the high end, 16-bit big-endian) and writes
 // them with libpng's writer.
-Bytes WritePng(const PngSpec& s) {
+Bytes WritePng(const PngFixture& s) {
     const int channels = Channels(s.colorType);
     const size_t rowBytes = (static_cast<size_t>(s.width) * channels * s.depth + 7) / 8;
     std::vector<Bytes> packed(static_cast<size_t>(s.height), Bytes(rowBytes, 0));
@@ -241,9 +241,9 @@ StbPixels LoadWithStb(const std::string& path) {
 // Deterministic samples over the whole range of each channel; with a transparency key,
 // every fourth pixel is the key and (16-bit) every seventh differs from it in the low
 // byte alone, which must stay opaque.
-PngSpec Generated(int colorType, int depth, bool transparency, bool interlaced, const ColourChunks& chunks, int w,
+PngFixture Generated(int colorType, int depth, bool transparency, bool interlaced, const ColourChunks& chunks, int w,
                   int h) {
-    PngSpec s;
+    PngFixture s;
     s.colorType = colorType;
     s.depth = depth;
     s.width = w;
@@ -314,9 +314,9 @@ TEST(PngDecode, EveryFormatDecodesAsStbDecodesIt) {
             for (bool interlaced : {false, true})
                 for (const ColourChunks& chunks : chunkSets)
                     for (const Size& size : sizes) {
-                        const PngSpec spec =
+                        const PngFixture fixture =
                             Generated(f.colorType, f.depth, transparency, interlaced, chunks, size.w, size.h);
-                        const Bytes png = WritePng(spec);
+                        const Bytes png = WritePng(fixture);
                         const std::string what = "colour type " + std::to_string(f.colorType) + ", " +
                                                  std::to_string(f.depth) + " bits" +
                                                  (transparency ? ", tRNS" : "") + (interlaced ? ", interlaced" : "") +
@@ -344,7 +344,7 @@ TEST(PngDecode, EveryFormatDecodesAsStbDecodesIt) {
 TEST(PngDecode, SamplesExpandToEightBitRgbaWithoutColourConversion) {
     struct Case {
         const char* what;
-        PngSpec spec;
+        PngFixture fixture;
         std::vector<Color32> expected; // the top row, left to right
     };
     png_color_16 rgbKey{};
@@ -370,7 +370,7 @@ TEST(PngDecode, SamplesExpandToEightBitRgbaWithoutColourConversion) {
         {"grey and alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 1, 1, false, {77, 33}}, {{77, 77, 77, 33}}},
     };
     for (const Case& c : cases) {
-        const Bytes png = WritePng(c.spec);
+        const Bytes png = WritePng(c.fixture);
         std::string error;
         const auto img = Image::DecodePng(png.data(), png.size(), &error);
         ASSERT_TRUE(img) << c.what << ": " << error;
@@ -414,8 +414,8 @@ TEST(PngDecode, EveryShippedImageDecodesAsStbDecodesIt) {
 
 // Damaged or foreign files: no pixels, a message, no crash (the sanitizer build runs this too).
 TEST(PngDecode, DamagedFilesFailWithAMessage) {
-    PngSpec spec = Generated(PNG_COLOR_TYPE_RGBA, 8, false, false, {"no colour chunks"}, 16, 16);
-    const Bytes good = WritePng(spec);
+    PngFixture fixture = Generated(PNG_COLOR_TYPE_RGBA, 8, false, false, {"no colour chunks"}, 16, 16);
+    const Bytes good = WritePng(fixture);
     ASSERT_TRUE(Image::DecodePng(good.data(), good.size()));
     const size_t header = FindChunk(good, "IHDR"), pixels = FindChunk(good, "IDAT");
     ASSERT_NE(pixels, std::string::npos);
@@ -426,7 +426,7 @@ TEST(PngDecode, DamagedFilesFailWithAMessage) {
         Bytes raw;
         for (int y = 0; y < rows; ++y) {
             raw.push_back(filter);
-            for (int i = 0; i < spec.width * 4; ++i) raw.push_back(static_cast<uint8_t>(spec.samples[y * spec.width * 4 + i]));
+            for (int i = 0; i < fixture.width * 4; ++i) raw.push_back(static_cast<uint8_t>(fixture.samples[y * fixture.width * 4 + i]));
         }
         return raw;
     };
@@ -447,8 +447,8 @@ TEST(PngDecode, DamagedFilesFailWithAMessage) {
         {"pixel checksum wrong", [&] { Bytes b = good; b[pixels + 8 + pixelBytes] ^= 0x5A; return b; }},
         {"zlib header wrong", [&] { Bytes b = good; b[pixels + 8] ^= 0xFF; FixChunkCrc(b, pixels); return b; }},
         {"zlib block type reserved", [&] { Bytes b = good; b[pixels + 10] = 0x07; FixChunkCrc(b, pixels); return b; }},
-        {"unknown row filter", [&] { Bytes b = good; ReplaceChunkData(b, pixels, Compress(rawRows(spec.height, 9))); return b; }},
-        {"too few rows", [&] { Bytes b = good; ReplaceChunkData(b, pixels, Compress(rawRows(spec.height / 2, 0))); return b; }},
+        {"unknown row filter", [&] { Bytes b = good; ReplaceChunkData(b, pixels, Compress(rawRows(fixture.height, 9))); return b; }},
+        {"too few rows", [&] { Bytes b = good; ReplaceChunkData(b, pixels, Compress(rawRows(fixture.height / 2, 0))); return b; }},
         {"zero width", [&] { Bytes b = good; std::fill_n(b.begin() + static_cast<long>(header + 8), 4, 0); FixChunkCrc(b, header); return b; }},
         {"header chunk renamed", [&] { Bytes b = good; b[header + 7] = 'X'; FixChunkCrc(b, header); return b; }},
     };
